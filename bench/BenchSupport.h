@@ -1,4 +1,4 @@
-// Small tools of the benchmark: timing runs, medians and a silenced stdout.
+// Small tools of the benchmark: timing runs and their medians and quartiles.
 #pragma once
 
 #include "measure/Clock.h"
@@ -35,15 +35,3 @@ std::vector<double> TimeRuns(int runs, Work work)
     }
     return times;
 }
-
-// While alive, whatever goes to file descriptor 1 ends in /dev/null, stdio buffer included.
-class SilencedStdout {
-public:
-    SilencedStdout();
-    ~SilencedStdout();
-    SilencedStdout(const SilencedStdout&) = delete;
-    SilencedStdout& operator=(const SilencedStdout&) = delete;
-
-private:
-    int saved;
-};

@@ -4,6 +4,7 @@
 
 #include "ProcessMemory.h"
 #include "ReferenceScene.h"
+#include "SilencedStdout.h"
 #include "app/CApp.h"
 #include "app/GameSettings.h"
 #include "measure/ActiveParticles.h"
