@@ -9,7 +9,6 @@
 #include <ctime>
 
 #include "model/objLoader.h"
-#include "platform/StartupPhase.h"
 #include "render/CText.h"
 #include "render/CTexture.h"
 #include "world/CCity.h"
@@ -85,7 +84,6 @@ bool CApp::Init()
 
 void CApp::InitWorld()
 {
-    const StartupPhase phase("city and horde");
     running = true;
     eyeX = scene::startEyeX;
     eyeY = scene::startEyeY;
@@ -100,7 +98,6 @@ void CApp::InitWorld()
 
 bool CApp::InitSdl()
 {
-    const StartupPhase phase("SDL and video");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
         fprintf(stderr, "Unable to initialize SDL: %s\n", SDL_GetError());
         fflush(stderr);
@@ -112,7 +109,6 @@ bool CApp::InitSdl()
 
 void CApp::InitSound()
 {
-    const StartupPhase phase("sound");
     printf("Loading music\n");
     fflush(stdout);
     FMOD_System_Create(&soundSystem);
@@ -128,7 +124,6 @@ void CApp::InitSound()
 // Once, at the end of start-up; nothing restarts the music when it ends.
 void CApp::StartMusic()
 {
-    const StartupPhase phase("sound");
     FMOD_System_PlaySound(soundSystem, FMOD_CHANNEL_FREE, music, false, &channel);
 }
 
@@ -146,7 +141,6 @@ void CApp::QueueOnlyHandledEvents()
 
 bool CApp::InitVideo()
 {
-    const StartupPhase phase("SDL and video");
     // SDL 2 and later, under SDL 1.2's interface, fall back to a driver that draws into memory
     // when no display can be reached; a game that nobody can see or end must not start unasked.
     char driver[32] = "";
@@ -194,7 +188,6 @@ void CApp::InitAssets()
 
 void CApp::InitGlState()
 {
-    const StartupPhase phase("GL state");
     glViewport(0, 0, screenWidth, screenHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -369,7 +362,6 @@ void CApp::DrawFloor()
 // Without a list there would be no floor to see or to click: start-up fails instead.
 bool CApp::CompileFloor()
 {
-    const StartupPhase phase("floor list");
     floorList = glGenLists(1);
     if (floorList == 0) {
         fprintf(stderr, "Unable to compile the city floor: OpenGL gave no display list (error 0x%04x)\n",

@@ -1,5 +1,7 @@
-// Small tools of the benchmark: timing runs, medians, peak memory and a silenced stdout.
+// Small tools of the benchmark: timing runs and their medians and quartiles.
 #pragma once
+
+#include "measure/Clock.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +17,10 @@ double Median(std::vector<double> runs);
 // The value below which a quarter (0.25) or three quarters (0.75) of the runs lie.
 double Quantile(std::vector<double> runs, double fraction);
 
-double NowMs();
+inline double NowMs()
+{
+    return MonotonicNs() / 1e6;
+}
 
 // Runs work `runs` times and gives each run's wall time in milliseconds.
 template <typename Work>
@@ -30,20 +35,3 @@ std::vector<double> TimeRuns(int runs, Work work)
     }
     return times;
 }
-
-// VmHWM of /proc/<pid>/status ("self" for this process) in kB, -1 when it cannot be read.
-long PeakMemoryKb(const std::string& pid = "self");
-// This process's resident memory (VmRSS) in kB, -1 when it cannot be read.
-long ResidentKb();
-
-// While alive, whatever goes to file descriptor 1 ends in /dev/null, stdio buffer included.
-class SilencedStdout {
-public:
-    SilencedStdout();
-    ~SilencedStdout();
-    SilencedStdout(const SilencedStdout&) = delete;
-    SilencedStdout& operator=(const SilencedStdout&) = delete;
-
-private:
-    int saved;
-};

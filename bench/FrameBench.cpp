@@ -2,12 +2,14 @@
 // glFinish, so the clock stops when the GL has really drawn it.
 #include "FrameBench.h"
 
+#include "ProcessMemory.h"
 #include "ReferenceScene.h"
+#include "SilencedStdout.h"
 #include "app/CApp.h"
 #include "app/GameSettings.h"
+#include "measure/ActiveParticles.h"
 #include "support/SdlEvents.h"
 #include "support/SdlVideo.h"
-#include "world/CParticle.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -65,14 +67,6 @@ void GameFrame(CApp& app)
 {
     app.Render(false);
     glFinish();
-}
-
-int ActiveParticles(const CParticle& particles)
-{
-    int active = 0;
-    for (const Particle& particle : particles.pool)
-        active += particle.active ? 1 : 0;
-    return active;
 }
 
 // One pick: frames as the game's loop draws them until the blast, one of them in the

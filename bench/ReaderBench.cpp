@@ -2,6 +2,7 @@
 // turns, so that a noisy moment of the machine falls on both alike.
 #include "ReaderBench.h"
 
+#include "SilencedStdout.h"
 #include "model/objLoader.h"
 #include "support/ScratchFolder.h"
 

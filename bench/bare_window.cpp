@@ -1,7 +1,6 @@
 // The benchmark's bare GL window: SDL opens the game's window, clears it once and presents it.
 // What start-up costs before a program draws anything of its own.
 #include "app/GameSettings.h"
-#include "platform/StartupPhase.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -11,7 +10,6 @@ namespace {
 
 bool OpenWindow()
 {
-    const StartupPhase phase("SDL and video");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
         std::fprintf(stderr, "Unable to initialize SDL: %s\n", SDL_GetError());
         return false;

@@ -3,10 +3,10 @@
 #include "BenchSupport.h"
 #include "FrameBench.h"
 #include "ReaderBench.h"
+#include "ProcessMemory.h"
 #include "StartupBench.h"
 #include "support/XvfbServer.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,55 +15,11 @@ namespace {
 
 const FrameRuns frameRuns = {100, 100, 8, 15, 300};
 const int startupRuns = 15;
-// The order of the start-up programs: the game, its anchor, the bare window.
+// The order of the start-up programs: the game, then the bare window.
 const size_t gameIndex = 0;
-const size_t anchorIndex = 1;
-const size_t bareIndex = 2;
+const size_t bareIndex = 1;
 const int readerRuns = 9;
 const int readerTriangles = 200000;
-
-// Every phase any program marked, in the game's order, then the anchor's own, and so on; the
-// time outside any phase and the first frame come last.
-std::vector<std::string> PhaseRows(const std::vector<ProgramStartup>& startups)
-{
-    std::vector<std::string> rows;
-    for (const ProgramStartup& startup : startups) {
-        for (const std::string& name : startup.phaseOrder) {
-            const bool last = name == startup_phase::between || name == startup_phase::firstFrame;
-            if (!last && std::find(rows.begin(), rows.end(), name) == rows.end())
-                rows.push_back(name);
-        }
-    }
-    rows.push_back(startup_phase::between);
-    rows.push_back(startup_phase::firstFrame);
-    return rows;
-}
-
-// Each phase's median in each program, and the difference between the game's and the anchor's.
-void PrintPhases(const std::vector<ProgramStartup>& startups)
-{
-    std::printf("\nStart-up phases, ms (medians, measured in each program; they need not add up to the total's)\n");
-    std::printf("%-36s", "");
-    for (const ProgramStartup& startup : startups)
-        std::printf(" %11s", startup.name.c_str());
-    std::printf(" %15s\n", "game - anchor");
-    // A phase that a program does not go through counts 0 in the difference.
-    const auto median = [&startups](size_t index, const std::string& row) {
-        const auto found = startups[index].phaseMs.find(row);
-        return found == startups[index].phaseMs.end() ? 0.0 : Median(found->second);
-    };
-    for (const std::string& row : PhaseRows(startups)) {
-        std::printf("%-36s", row.c_str());
-        for (size_t index = 0; index < startups.size(); ++index) {
-            if (startups[index].phaseMs.count(row) == 0)
-                std::printf(" %11s", "-");
-            else
-                std::printf(" %11.2f", median(index, row));
-        }
-        std::printf(" %+15.2f\n", median(gameIndex, row) - median(anchorIndex, row));
-    }
-    std::fflush(stdout);
-}
 
 void PrintHeader(const char* title, const char* ratioTo)
 {
@@ -82,48 +38,32 @@ void PrintMeasure(const Measure& measure, const char* unit, double base = 0)
     std::fflush(stdout);
 }
 
-// One time of game, anchor and bare window side by side, each as a ratio to the anchor's and to
-// the bare window's, and the game's ratio to the anchor turn by turn.
-void PrintStartupTimes(const std::vector<ProgramStartup>& startups, Measure ProgramStartup::*time)
+// One time of the game and of the bare window, each as a ratio to the bare window's, and the
+// game's ratio to it turn by turn, which the machine's load moves less.
+void PrintStartupTimes(const char* title, const std::vector<ProgramStartup>& startups,
+                       Measure ProgramStartup::*time)
 {
-    std::printf("%-32s %12s %21s %5s %9s %9s\n", "", "median", "quartiles", "runs", "/ anchor", "/ bare");
-    const double anchor = Median((startups[anchorIndex].*time).runs);
+    PrintHeader(title, "/ bare");
     const double bare = Median((startups[bareIndex].*time).runs);
-    for (const ProgramStartup& startup : startups) {
-        const std::vector<double>& runs = (startup.*time).runs;
-        std::printf("%-32s %9.2f ms %9.2f ..%9.2f %5zu %8.2fx %8.2fx\n", startup.name.c_str(), Median(runs),
-                    Quantile(runs, 0.25), Quantile(runs, 0.75), runs.size(), Median(runs) / anchor,
-                    Median(runs) / bare);
-    }
-    const std::vector<double> ratios = RatiosByTurn(startups[gameIndex], startups[anchorIndex], time);
-    std::printf("  game / anchor turn by turn: median %.2f, quartiles %.2f .. %.2f, over %zu turns\n",
+    for (const ProgramStartup& startup : startups)
+        PrintMeasure(startup.*time, "ms", bare);
+    const std::vector<double> ratios = RatiosByTurn(startups[gameIndex], startups[bareIndex], time);
+    std::printf("  game / bare window turn by turn: median %.2f, quartiles %.2f .. %.2f, over %zu turns\n",
                 Median(ratios), Quantile(ratios, 0.25), Quantile(ratios, 0.75), ratios.size());
 }
 
 void PrintStartup(const std::vector<ProgramStartup>& startups)
 {
-    std::printf("\nStart-up to the first presented frame (stdout to /dev/null), the three programs taking turns\n"
-                "  anchor: only what the game's first frame needs (its window, textures, model, font, city,\n"
-                "  GL state), that frame drawn once; bare window: the game's window cleared and swapped once\n");
-    PrintStartupTimes(startups, &ProgramStartup::toFirstFrame);
+    PrintStartupTimes("Start-up to the first presented frame (stdout to /dev/null), the two taking turns;\n"
+                      "  bare window: the game's window cleared and swapped once",
+                      startups, &ProgramStartup::toFirstFrame);
     for (const ProgramStartup& startup : startups) {
         if (startup.failedStarts > 0)
             std::printf("  (%s: %d starts could not reach the display and were run again)\n", startup.name.c_str(),
                         startup.failedStarts);
     }
-    std::printf("\nProcessor time used by then, all threads (user and system)\n");
-    PrintStartupTimes(startups, &ProgramStartup::cpuToFirstFrame);
-    PrintPhases(startups);
-}
-
-void PrintFrameComparison(const FrameComparison& comparison)
-{
-    if (!comparison.compared) {
-        std::printf("  warning: the anchor's first frame could not be compared with the game's\n");
-        return;
-    }
-    std::printf("  the anchor's first frame against the game's, same city and clock: %ld of %ld pixels differ, "
-                "by at most %d of 255\n", comparison.differingPixels, comparison.pixels, comparison.largestDifference);
+    PrintStartupTimes("Processor time used by then, all threads (user and system)", startups,
+                      &ProgramStartup::cpuToFirstFrame);
 }
 
 void PrintFrames(const FrameResults& frames)
@@ -204,9 +144,7 @@ bool RunStartup(std::vector<ProgramStartup>& startups)
 {
     const std::string game = SKARNHOLT_GAME_DIR;
     const std::vector<StartupProgram> programs = {
-        {"game", game + "/skarnholt"},
-        {"anchor", SKARNHOLT_STARTUP_ANCHOR},
-        {"bare window", SKARNHOLT_BARE_WINDOW}};
+        {"game", game + "/skarnholt"}, {"bare window", SKARNHOLT_BARE_WINDOW}};
     startups = MeasureStartup(game, programs, SKARNHOLT_FIRST_SWAP_SHIM, startupRuns);
     for (const ProgramStartup& startup : startups) {
         if (startup.toFirstFrame.runs.empty()) {
@@ -215,8 +153,6 @@ bool RunStartup(std::vector<ProgramStartup>& startups)
         }
     }
     PrintStartup(startups);
-    PrintFrameComparison(CompareFirstFrames(game, programs[gameIndex].path, programs[anchorIndex].path,
-                                            SKARNHOLT_FRAME_CAPTURE_SHIM));
     return true;
 }
 

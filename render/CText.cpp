@@ -3,7 +3,6 @@
 #include "render/CText.h"
 
 #include "platform/GlyphFont.h"
-#include "platform/StartupPhase.h"
 
 #include <GL/gl.h>
 #include <cstdarg>
@@ -44,7 +43,6 @@ int KeepGlyphCodes(char* text)
 
 CText::CText() : listBase(0)
 {
-    const StartupPhase phase("font and text");
     std::printf("Loading font\n");
     Build();
 }

@@ -3,6 +3,7 @@
 // falls just before the blast, and the flash shines from the blast.
 #include "app/CApp.h"
 #include "app_gl/GameWindow.h"
+#include "measure/ActiveParticles.h"
 #include "support/ScriptedClock.h"
 #include "support/SdlEvents.h"
 #include "world/CParticle.h"
@@ -20,14 +21,6 @@ namespace {
 std::vector<double> diskInnerRadii;
 
 const double markerInnerRadius = 0.4;
-
-int ActiveParticles(const CParticle& particles)
-{
-    int active = 0;
-    for (const Particle& p : particles.pool)
-        active += p.active ? 1 : 0;
-    return active;
-}
 
 // Spends every particle, so that only a refill can make one active again.
 void SpendParticles(CParticle& particles)

@@ -21,13 +21,14 @@
 //                                   where the game takes a click's time
 //   <ns> play                       Mix_PlayChannelTimed: a sound effect started
 // With SKARNHOLT_PROBE_NO_LISTS set, glGenLists gives 0, as a driver out of lists would.
+#include "measure/Clock.h"
+
 #include <GL/glu.h>
 #include <SDL.h>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <csignal>
 #include <dlfcn.h>
 #include <malloc.h>
@@ -36,14 +37,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The wall clock, so that scripts can compare with `date +%s%N`.
-long long NowNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return now.tv_sec * 1000000000LL + now.tv_nsec;
-}
 
 FILE* Log()
 {
@@ -64,7 +57,8 @@ void Record(const char* format, ...)
         return;
     std::va_list args;
     va_start(args, format);
-    std::fprintf(log, "%lld ", NowNs());
+    // The wall clock, so that scripts can compare with `date +%s%N`.
+    std::fprintf(log, "%lld ", ClockNs(CLOCK_REALTIME));
     std::vfprintf(log, format, args);
     std::fputc('\n', log);
     va_end(args);

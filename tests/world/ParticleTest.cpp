@@ -1,5 +1,6 @@
 // The explosion burst: start values and their draws, the move step, and how long particles live.
 #include "WorldTestSupport.h"
+#include "measure/ActiveParticles.h"
 #include "world/CParticle.h"
 
 #include <cmath>
@@ -19,13 +20,7 @@ protected:
         ScriptedRand::ResetCount();
     }
 
-    int ActiveCount() const
-    {
-        int count = 0;
-        for (const Particle& p : particles->pool)
-            count += p.active ? 1 : 0;
-        return count;
-    }
+    int ActiveCount() const { return ActiveParticles(*particles); }
 
     std::unique_ptr<CParticle> particles;
 };
