@@ -57,3 +57,12 @@ def game(settings, xvfb, launcher, scratch, tmp_path):
 def city(settings):
     return City(settings)
 
+
+
+def pytest_addoption(parser):
+    parser.addoption("--soak-minutes", type=float, default=10, help="minutes of random play in the soak")
+
+
+@pytest.fixture
+def soak_minutes(request):
+    return request.config.getoption("--soak-minutes")

@@ -167,7 +167,8 @@ class Game:
         assert self.alive(), self.report("memory reading: the game is not running")
         start = len(self.probe.refresh())
         self.process.send_signal(signal.SIGUSR1)
-        deadline = time.monotonic() + 30 * self.settings.time_scale
+        signalled = time.monotonic()
+        deadline = signalled + 30 * self.settings.time_scale
         while time.monotonic() < deadline:
             new = self.probe.refresh()[start:]
             held = next((r for r in new if r.kind == "held"), None)
@@ -175,8 +176,11 @@ class Game:
                 heap, resident = (int(a) for a in held.args)
                 assert heap > 0 and resident > 0, f"memory reading: the probe could not read the game's memory ({held})"
                 return held.ns, heap, resident
-            # The probe answers after the next frame; a few frames without an answer mean it won't.
+            # The probe answers after the next frame, once the signal's handler has run (on any
+            # of the game's threads, which a busy machine may leave waiting for a while):
+            # frames drawn for seconds without an answer mean it will not.
             frames = sum(r.kind == "swap" for r in new)
-            assert frames < 5, f"memory reading: the probe did not answer the trim request ({frames} frames drawn since)"
+            assert frames < 5 or time.monotonic() < signalled + 2 * self.settings.time_scale, \
+                f"memory reading: the probe did not answer the trim request ({frames} frames drawn since)"
             time.sleep(0.1)
         raise AssertionError(f"memory reading: no frame drawn within {30 * self.settings.time_scale} s of the trim request")
