@@ -2,11 +2,13 @@
 folder with the game's assets, the launcher that starts the game, and the game itself."""
 import os
 import shutil
+from pathlib import Path
 
 import pytest
 
 from harness.city import City
 from harness.game import Game
+from harness.package import build_package
 from harness.launchers import LAUNCHERS
 from harness.settings import Settings
 from harness.xvfb import Xvfb
@@ -57,6 +59,18 @@ def game(settings, xvfb, launcher, scratch, tmp_path):
 def city(settings):
     return City(settings)
 
+
+
+@pytest.fixture(scope="session")
+def package(settings):
+    """The Debian package under test: the file SKARNHOLT_PACKAGE names (one built elsewhere),
+    else the one whose path SKARNHOLT_PACKAGE_PATH_FILE holds (CTest's package build, shared by
+    the package tests), else one built now."""
+    if os.environ.get("SKARNHOLT_PACKAGE"):
+        return Path(os.environ["SKARNHOLT_PACKAGE"])
+    if os.environ.get("SKARNHOLT_PACKAGE_PATH_FILE"):
+        return Path(Path(os.environ["SKARNHOLT_PACKAGE_PATH_FILE"]).read_text().strip())
+    return build_package(settings.source_dir)
 
 
 def pytest_addoption(parser):

@@ -126,15 +126,6 @@ def listing(folder):
                   for path in folder.rglob("*"))
 
 
-def writable(folder):
-    try:
-        (folder / ".probe").touch()
-    except OSError:
-        return False
-    (folder / ".probe").unlink()
-    return True
-
-
 def can_mount_read_only(folder):
     """True when a mount namespace of its own can show the folder read-only."""
     argv = ["unshare", "-m", "sh", "-c", ReadOnlyMountLauncher.SCRIPT, "_", str(folder), "sh", "-c", "! touch .probe"]
@@ -156,9 +147,9 @@ def read_only_scratch(scratch):
 
 def test_drill_readonly_dir(game, city, read_only_scratch):
     before = listing(read_only_scratch)
-    by_mount = writable(read_only_scratch)
+    # Root may write through missing write bits.
+    by_mount = os.access(read_only_scratch, os.W_OK)
     if by_mount:
-        # Root writes through missing write bits; a read-only bind mount stops root too.
         if not can_mount_read_only(read_only_scratch):
             skip_test("running as root without mount namespaces, the folder cannot be made read-only")
         game.launcher = ReadOnlyMountLauncher(game.launcher)

@@ -19,16 +19,18 @@ class BuildFolderLauncher:
 
 
 class InstalledLauncher:
-    """The installed game through its launcher script, pointed at the scratch folder."""
+    """The installed game through its launcher script: pointed at the scratch folder, or, with
+    own_data, at the data folder it was installed with."""
     name = "installed"
 
-    def __init__(self, settings, prefix=None):
+    def __init__(self, settings, prefix=None, own_data=False):
         prefix = Path(prefix or os.environ.get("SKARNHOLT_INSTALL_PREFIX", "/usr"))
         self.program = prefix / "games" / "skarnholt"
         self.assets = prefix / "share" / "games" / "skarnholt"
+        self.own_data = own_data
 
     def command(self, scratch):
-        return [str(self.program)], {"SKARNHOLT_DATA": str(scratch)}
+        return [str(self.program)], {} if self.own_data else {"SKARNHOLT_DATA": str(scratch)}
 
 
 class ReadOnlyMountLauncher:
