@@ -160,46 +160,55 @@ def sideways_moves(probe):
     return sum(now and not before for before, now in zip([False] + moving, moving))
 
 
-def series_of(player):
-    """Per action: its name, one repeat leaving the view as it found it, how many it makes a
-    repeat, the probe's count of what arrives and how many of those a repeat makes."""
-    xvfb, probe = player.xvfb, player.probe
+class ActionSeries:
+    """One action to judge on its own: a repeat of it, which leaves the view as it found it,
+    makes per_repeat actions and leaves seen_per_repeat traces that seen() counts in the log."""
 
-    def twice(first, second, pause):
-        def repeat():
-            for action in (first, second):
-                action()
-                time.sleep(pause)
-        return repeat
+    def __init__(self, name, steps, pause, repeats, every, seen, seen_per_repeat):
+        self.name, self.steps, self.pause = name, steps, pause
+        self.repeats, self.every, self.seen, self.seen_per_repeat = repeats, every, seen, seen_per_repeat
+
+    def repeat(self):
+        for step in self.steps:
+            step()
+            time.sleep(self.pause)
+
+    def judge(self, game):
+        """The bytes an action keeps for good, once every repeat has arrived."""
+        before = self.seen()
+        for _ in range(SERIES_SETTLE):
+            self.repeat()
+        series = MemorySeries(game, self.repeat, self.repeats, self.every, len(self.steps))
+        made = (SERIES_SETTLE + self.repeats) * self.seen_per_repeat
+        game.expect_seen(self.seen, before, made, self.name)
+        print(f"soak: series of {self.name}: {series} (limit {MAX_BYTES_PER_ACTION} B)")
+        return series.bytes_per_action
+
+
+def action_series(player):
+    xvfb, probe = player.xvfb, player.probe
     return [
-        ("missed clicks", twice(xvfb.click, lambda: None, 0.05), 1, lambda: probe.count("select"), 1),
+        ActionSeries("missed clicks", [xvfb.click], 0.1, 30, 5, lambda: probe.count("select"), 1),
         # A frame without buildings calls one display list, the floor's.
-        ("building toggles", twice(lambda: xvfb.key("1"), lambda: xvfb.key("1"), 0.15), 2,
-         lambda: sum(r.kind == "lists" and r.args == ["1"] for r in probe.refresh()), 1),
-        ("wheel notches", twice(lambda: xvfb.click(4), lambda: xvfb.click(5), 0.15), 2, lambda: height_changes(probe), 2),
-        ("arrow holds", twice(lambda: player.hold("Left", 0.1), lambda: player.hold("Right", 0.1), 0.2), 2,
-         lambda: sideways_moves(probe), 2),
+        ActionSeries("building toggles", [lambda: xvfb.key("1")] * 2, 0.15, 12, 2,
+                     lambda: sum(r.kind == "lists" and r.args == ["1"] for r in probe.refresh()), 1),
+        ActionSeries("wheel notches", [lambda: xvfb.click(4), lambda: xvfb.click(5)], 0.15, 12, 2,
+                     lambda: height_changes(probe), 2),
+        ActionSeries("arrow holds", [lambda: player.hold("Left", 0.1), lambda: player.hold("Right", 0.1)], 0.2, 12, 2,
+                     lambda: sideways_moves(probe), 2),
     ]
 
 
 def run_series(player):
-    """Each action on its own with the camera off the city, where a click misses: the bytes
-    each keeps for good."""
-    game, costs = player.game, {}
-    markers = game.probe.markers_drawn()
+    """Each action on its own with the camera off the city, where a click misses."""
+    markers = player.probe.markers_drawn()
     player.xvfb.move_pointer(512, 384)
     time.sleep(0.1)
-    for name, repeat, per_repeat, seen, seen_per_repeat in series_of(player):
-        before = seen()
-        for _ in range(SERIES_SETTLE):
-            repeat()
-        series = MemorySeries(game, repeat, 12 if per_repeat == 2 else 30, 2 if per_repeat == 2 else 5, per_repeat)
-        repeats = SERIES_SETTLE + series.actions // per_repeat
-        game.expect_seen(seen, before, repeats * seen_per_repeat, name)
+    costs = {}
+    for series in action_series(player):
+        costs[series.name] = series.judge(player.game)
         player.check_alive()
-        print(f"soak: series of {name}: {series} (limit {MAX_BYTES_PER_ACTION} B)")
-        costs[name] = series.bytes_per_action
-    assert game.probe.markers_drawn() == markers, "a click of the series picked a tile: the camera had not left the city"
+    assert player.probe.markers_drawn() == markers, "a click of the series picked a tile: the camera had not left the city"
     return costs
 
 
