@@ -23,6 +23,8 @@ MAX_QUIET_KB_PER_MINUTE = 25
 WHEEL_NOTCHES = 42
 # The city leaves the view from the farthest zoom once the eye is this far up; it starts at z 10.
 AWAY_EYE_Z, START_EYE_Z = -40, 10
+# Frames for the camera to get there, half a unit a frame, behind the wheel's queued clicks.
+MAX_HOLD_FRAMES = 600
 ARROWS = {"x": ("Left", "Right"), "z": ("Up", "Down")}
 
 
@@ -100,13 +102,14 @@ class SoakPlayer:
         return float(eye.args[2]) if eye else None
 
     def hold_until(self, key, reached, target):
-        """Holds the key until the eye's z has reached the target, 20 s at most."""
+        """Holds the key until the eye's z has reached the target. The camera moves a step a
+        frame once the press is taken, which may wait behind a queue of wheel clicks taken one
+        a frame: the bound is in frames, not seconds."""
         self.xvfb.key_down(key)
-        deadline = time.monotonic() + 20 * self.game.settings.time_scale
-        while not reached(self.eye_z(), target) and time.monotonic() < deadline:
-            time.sleep(0.1)
+        self.game.await_frames(MAX_HOLD_FRAMES, lambda: reached(self.eye_z(), target))
         self.xvfb.key_up(key)
-        assert reached(self.eye_z(), target), f"holding {key} did not take the camera to z {target} (eye z {self.eye_z()})"
+        assert reached(self.eye_z(), target), \
+            f"holding {key} for {MAX_HOLD_FRAMES} frames did not take the camera to z {target} (eye z {self.eye_z()})"
 
     def leave_the_city(self):
         """Buildings shown, zoomed all the way out and moved up until no part of the city is in

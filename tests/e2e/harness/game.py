@@ -105,6 +105,8 @@ class Game:
         """The message with the tails of the game's output, for a failure."""
         out = "\n".join(self.stdout().splitlines()[-5:])
         err = "\n".join(self.stderr().splitlines()[-15:])
+        if self.process is not None and self.process.poll() is not None:
+            message += f" (the game ended with status {self.process.returncode})"
         return f"{message}\n--- game stdout (tail) ---\n{out}\n--- game stderr (tail) ---\n{err}"
 
     def fail(self, message):
