@@ -39,6 +39,7 @@ target_packages=(
     libsdl1.2debian libsdl-mixer1.2 libgl1 libglu1-mesa libfreetype6 libfontconfig1
     libgl1-mesa-dri libmad0 fonts-dejavu-core xvfb xauth
     xdotool x11-utils procps desktop-file-utils appstream man-db
+    python3 python3-pytest python3-xlib python3-pil python3-numpy
 )
 # A cross build, and its tests run there: the libraries it links and what the game loads at
 # run time, in the architecture built for, and so are the X server and its keymap compiler:
@@ -52,11 +53,14 @@ cross_libraries=(
 )
 cross_tools=(
     fonts-dejavu-core xauth xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-eng procps
+    python3 python3-pytest python3-xlib python3-pil python3-numpy
 )
 test_packages=(
     # unit, GL and end-to-end tests, static analysis, fuzzing and sanitizers
     libgtest-dev googletest xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-eng
     clang clang-tidy libclang-rt-dev procps
+    # the end-to-end tests' runner, X input, screenshots and audio
+    python3 python3-pytest python3-xlib python3-pil python3-numpy
     # SDL 1.2's interface over SDL 2, for the start-up tests: on Debian 12 beside the classic
     # library, on Debian 13 the library itself
     libsdl1.2-compat
