@@ -14,7 +14,7 @@ fail() {
 }
 
 mkfifo "$work/displayfd"
-# -noreset: see start_xvfb in tests/e2e/lib.sh.
+# -noreset: SDL 1.2 opens the display twice, and a server that resets when its last client leaves refuses the second opening now and then.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/displayfd" 2>/dev/null &
 read -r -t 20 number <"$work/displayfd" || fail "Xvfb did not start within 20 s"
 export DISPLAY=":$number"
