@@ -80,3 +80,14 @@ def pytest_addoption(parser):
 @pytest.fixture
 def soak_minutes(request):
     return request.config.getoption("--soak-minutes")
+
+
+# CTest's code for a test that could not test its condition here. Only a run in which
+# everything was skipped ends with it: a skip beside a failure must still fail.
+SKIPPED_ALL = 77
+
+
+def pytest_sessionfinish(session, exitstatus):
+    stats = session.config.pluginmanager.get_plugin("terminalreporter").stats
+    if exitstatus == 0 and stats.get("skipped") and not stats.get("passed"):
+        session.exitstatus = SKIPPED_ALL
