@@ -52,7 +52,7 @@ cross_libraries=(
     libgtest-dev libtinyobjloader-dev libgl1-mesa-dri libmad0 xvfb x11-xkb-utils
 )
 cross_tools=(
-    fonts-dejavu-core xauth xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-eng procps
+    fonts-dejavu-core xauth xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-eng procps git
 )
 test_packages=(
     # unit, GL and end-to-end tests, static analysis, fuzzing and sanitizers
@@ -65,9 +65,10 @@ test_packages=(
     desktop-file-utils appstream man-db lintian
     # remaking the assets and the icon, and the soak
     lame sox librsvg2-bin
-    # minimal Debian roots to test on: Debian 13, and other architectures run by qemu-user;
+    # copies of the working tree, and minimal Debian roots to test on: Debian 13, and other
+    # architectures run by qemu-user;
     # uidmap gives a user who is not root the subordinate ids to make and enter them
-    mmdebstrap arch-test uidmap qemu-user-static
+    git mmdebstrap arch-test uidmap qemu-user-static
 )
 
 cross="${SKARNHOLT_CROSS_ARCH:-}"
