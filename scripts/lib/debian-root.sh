@@ -37,7 +37,8 @@ emulate() {
     for arch in "$@"; do
         [ "$arch" != "$(dpkg --print-architecture)" ] || continue
         name="$(qemu_name "$arch")"
-        [ -e "$binfmt/qemu-$name" ] || binfmt_entry "$name" >"$binfmt/register"
+        # Another step may register it at the same moment.
+        [ -e "$binfmt/qemu-$name" ] || binfmt_entry "$name" >"$binfmt/register" || [ -e "$binfmt/qemu-$name" ]
     done
 }
 
