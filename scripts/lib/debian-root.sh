@@ -121,7 +121,7 @@ mount_root() {
     mount --rbind /sys "$root/sys"
     mount --rbind /dev "$root/dev"
     mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
-    mkdir -p "$root/src"
+    mkdir -p "$root/src" "$2"
     mount --bind "$2" "$root/src"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
 }
