@@ -29,11 +29,12 @@ as_root() {
 }
 
 # emulate ARCH...: programs of each ARCH run through qemu-user, registered with this
-# namespace's binfmt_misc (the machine's own for root; a private one for anyone else, on Linux
-# 6.7 and later). The F flag loads the interpreter once, so the roots need no copy of it.
+# namespace's binfmt_misc: the machine's own for root; a private one for anyone else, on Linux
+# 6.7 and later (before it, only what the machine registered, as systemd-binfmt does). The F
+# flag loads the interpreter once, so the roots need no copy of it.
 emulate() {
     local arch name binfmt=/proc/sys/fs/binfmt_misc
-    mount -t binfmt_misc binfmt_misc "$binfmt"
+    mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null || return 0
     for arch in "$@"; do
         [ "$arch" != "$(dpkg --print-architecture)" ] || continue
         name="$(qemu_name "$arch")"
