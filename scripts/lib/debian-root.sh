@@ -88,11 +88,14 @@ make_root() {
 }
 
 # mmdebstrap_root FOLDER ARCHES RELEASE PACKAGES, as root: the root itself. The maintainer
-# scripts of a foreign architecture run emulated.
+# scripts of a foreign architecture run emulated. Packages come from the release alone, not
+# from its security and updates suites, which lack some of another architecture's builds: a
+# root of two architectures needs the same versions in both.
 mmdebstrap_root() {
     emulate ${2//,/ }
     rm -rf "$1"
-    mmdebstrap --mode=root --variant=minbase --architectures="$2" --include="$4" "$3" "$1"
+    mmdebstrap --mode=root --variant=minbase --architectures="$2" --include="$4" \
+        --setup-hook='sed -i "/-security\|-updates/d" "$1/etc/apt/sources.list"' "$3" "$1"
 }
 
 # in_roots ARCH SRC COMMAND_LINE ROOT...: runs the command line in the first ROOT, in /src,

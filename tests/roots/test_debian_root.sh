@@ -26,14 +26,20 @@ leftovers() {
     ! pgrep -fx "sleep $marker" >/dev/null || fail "a process left running by a step outlived it"
 }
 
-# A stand-in for mmdebstrap on the PATH: it writes its arguments into the folder it makes and
-# fails, after making part of it, for the releases listed in $scratch/unavailable.
+# A stand-in for mmdebstrap on the PATH: it writes the sources mmdebstrap writes by default
+# and runs the setup hook on them; it fails, after making part of the folder, for the releases
+# listed in $scratch/unavailable, and else writes its arguments into the folder.
 stand_in_mmdebstrap() {
     mkdir -p "$scratch/bin"
     cat >"$scratch/bin/mmdebstrap" <<'STAND_IN'
 #!/usr/bin/env bash
 folder="${*: -1}" release="${*: -2:1}"
-mkdir -p "$folder/etc"
+mkdir -p "$folder/etc/apt"
+printf 'deb http://mirror.invalid/debian %s main\n' "$release" "$release-updates" >"$folder/etc/apt/sources.list"
+echo "deb http://security.invalid/debian-security $release-security main" >>"$folder/etc/apt/sources.list"
+for argument in "$@"; do
+    [[ $argument != --setup-hook=* ]] || sh -c "${argument#--setup-hook=}" exec "$folder"
+done
 if grep -qx "$release" "$(dirname "$0")/../unavailable"; then
     echo "E: Couldn't download packages of $release"
     exit 1
@@ -51,8 +57,10 @@ root_from_first_release_there() {
         fail "the release that failed is not told: $(cat "$scratch/make.out")"
     local made
     made="$(cat "$scratch/root/etc/made-with")"
-    [[ $made == *"--architectures=$host --include=xvfb cmake bookworm "* ]] ||
-        fail "mmdebstrap was asked for something else: $made"
+    [[ $made == *"--architectures=$host "* && $made == *"--include=xvfb cmake "* &&
+        $made == *" bookworm $scratch/root.new" ]] || fail "mmdebstrap was asked for something else: $made"
+    [ "$(cat "$scratch/root/etc/apt/sources.list")" = "deb http://mirror.invalid/debian bookworm main" ] ||
+        fail "the root's packages come from more than the release: $(cat "$scratch/root/etc/apt/sources.list")"
     [ ! -e "$scratch/root.new" ] || fail "the folder the root was made in stayed"
 }
 
