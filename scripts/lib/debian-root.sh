@@ -2,7 +2,8 @@
 # scripts/test-debian13.sh and scripts/test-arch.sh, which define die. Root is not needed: for
 # anyone else the work inside a root runs in a user namespace of their subordinate ids
 # (/etc/subuid and /etc/subgid, which adduser fills; uidmap), where they are root of the
-# root's files. Such files are removed the same way: as_root rm -rf FOLDER.
+# root's files. Such files go the same way:
+#   bash -c 'source scripts/lib/debian-root.sh && as_root rm -rf build-arch build-debian13'
 lib="${BASH_SOURCE[0]}"
 
 # read_phases KNOWN ARGS...: sets the array phases to the phases named in ARGS (default:
