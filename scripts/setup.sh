@@ -8,6 +8,7 @@
 #   scripts/setup.sh target    install a package built elsewhere and play it under a virtual
 #                              X server: the libraries the game loads, and the tools its test
 #                              drives it with (no compiler)
+#   scripts/setup.sh PURPOSE --list   prints the packages instead, one a line (to make a root)
 # With SKARNHOLT_CROSS_ARCH set to a Debian architecture (arm64, s390x...), every purpose that
 # builds installs what cross-building for it takes instead: Debian's cross compilers, and that
 # architecture's libraries and headers beside the machine's own (multiarch).
@@ -52,7 +53,7 @@ cross_libraries=(
     libgtest-dev libtinyobjloader-dev libgl1-mesa-dri libmad0 xvfb x11-xkb-utils
 )
 cross_tools=(
-    fonts-dejavu-core xauth xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-eng procps
+    fonts-dejavu-core xauth xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-eng procps git
     python3 python3-pytest python3-xlib python3-pil python3-numpy
 )
 test_packages=(
@@ -68,8 +69,10 @@ test_packages=(
     desktop-file-utils appstream man-db lintian
     # remaking the assets and the icon, and the soak
     lame sox librsvg2-bin
-    # minimal Debian roots to test on: Debian 13, and other architectures run by qemu-user
-    debootstrap qemu-user-static
+    # copies of the working tree, and minimal Debian roots to test on: Debian 13, and other
+    # architectures run by qemu-user;
+    # uidmap gives a user who is not root the subordinate ids to make and enter them
+    git mmdebstrap arch-test uidmap qemu-user-static
 )
 
 cross="${SKARNHOLT_CROSS_ARCH:-}"
@@ -86,6 +89,11 @@ case "$purpose" in
     test) packages=("${play_packages[@]}" "${package_packages[@]}" "${bench_packages[@]}" "${test_packages[@]}") ;;
     *) echo "usage: scripts/setup.sh [play|package|bench|test|target]" >&2; exit 2 ;;
 esac
+
+if [ "${2:-}" = --list ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine for testing, builds everything and runs every test, on this machine
-# (Debian 12) and then, as root, on a minimal Debian 13 (scripts/test-debian13.sh) and on
-# two other architectures run by qemu-user, little-endian arm64 and big-endian s390x
-# (scripts/test-arch.sh):
+# (Debian 12) and then on a minimal Debian 13 (scripts/test-debian13.sh) and on two other
+# architectures run by qemu-user, little-endian arm64 and big-endian s390x
+# (scripts/test-arch.sh), as root or not:
 #   - the build of the "ci" preset (warnings are errors) and clang-tidy over the game's sources;
 #   - a short fuzzing run of the model reader, and the unit and GL tests under AddressSanitizer
 #     and UBSan;
@@ -39,23 +39,17 @@ end_background() {
 }
 trap end_background EXIT
 
-debian13=false
 foreign_arches=(arm64 s390x)
 declare -A arch_prepare_pid
-if [ "$(id -u)" -eq 0 ]; then
-    debian13=true
-    mkdir -p build-debian13 build-arch
-    setsid bash scripts/test-debian13.sh prepare >build-debian13/prepare.log 2>&1 &
-    prepare_pid=$!
-    background+=("$prepare_pid")
-    for arch in "${foreign_arches[@]}"; do
-        setsid bash scripts/test-arch.sh "$arch" prepare >"build-arch/$arch-prepare.log" 2>&1 &
-        arch_prepare_pid[$arch]=$!
-        background+=("$!")
-    done
-else
-    echo "test: Debian 13 and other architectures skipped: they need root (debootstrap, chroot and mounts)"
-fi
+mkdir -p build-debian13 build-arch
+setsid bash scripts/test-debian13.sh prepare >build-debian13/prepare.log 2>&1 &
+prepare_pid=$!
+background+=("$prepare_pid")
+for arch in "${foreign_arches[@]}"; do
+    setsid bash scripts/test-arch.sh "$arch" prepare >"build-arch/$arch-prepare.log" 2>&1 &
+    arch_prepare_pid[$arch]=$!
+    background+=("$!")
+done
 
 build_ci() {
     cmake --preset ci >/dev/null
@@ -75,16 +69,14 @@ finish() {
     return "$status"
 }
 
-if $debian13; then
-    timed "Debian 13: root ready (made in the background)" finish "$prepare_pid" build-debian13/prepare.log
-    timed "Debian 13: ci build and clang-tidy" bash scripts/test-debian13.sh build
-    timed "Debian 13: CTest and the package built here" bash scripts/test-debian13.sh test
-    for arch in "${foreign_arches[@]}"; do
-        timed "$arch: roots ready (made in the background)" finish "${arch_prepare_pid[$arch]}" "build-arch/$arch-prepare.log"
-        timed "$arch: ci build and package (cross-compiled)" bash scripts/test-arch.sh "$arch" build
-        timed "$arch: CTest and the package, emulated" bash scripts/test-arch.sh "$arch" test
-    done
-fi
+timed "Debian 13: root ready (made in the background)" finish "$prepare_pid" build-debian13/prepare.log
+timed "Debian 13: ci build and clang-tidy" bash scripts/test-debian13.sh build
+timed "Debian 13: CTest and the package built here" bash scripts/test-debian13.sh test
+for arch in "${foreign_arches[@]}"; do
+    timed "$arch: roots ready (made in the background)" finish "${arch_prepare_pid[$arch]}" "build-arch/$arch-prepare.log"
+    timed "$arch: ci build and package (cross-compiled)" bash scripts/test-arch.sh "$arch" build
+    timed "$arch: CTest and the package, emulated" bash scripts/test-arch.sh "$arch" test
+done
 
 echo "test: PASS in $((SECONDS - started)) s"
 printf 'test:   %s\n' "${times[@]}"
