@@ -7,6 +7,7 @@ import time
 import pytest
 
 from harness.audio import Capture, disk_audio
+from harness.city import LASTING_CITY
 from harness.launchers import ReadOnlyMountLauncher
 from harness.machine import skip_test
 from harness.pictures import box, colours_in
@@ -25,7 +26,7 @@ def test_drill_missing_assets(game, xvfb, city, scratch, tmp_path):
     for asset in scratch.iterdir():
         asset.unlink()
     audio = tmp_path / "audio.raw"
-    game.start(**disk_audio(audio))
+    game.start(**LASTING_CITY, **disk_audio(audio))
     game.wait_frames(3)
     # Buildings hidden, in case a model shows up from somewhere, so the floor fills the middle.
     xvfb.key("1")
@@ -57,7 +58,7 @@ def random_text(size):
 def test_drill_corrupt_bmps(game, city, scratch, launcher):
     (scratch / "floor.bmp").write_bytes((launcher.assets / "floor.bmp").read_bytes()[:30])
     (scratch / "talo.bmp").write_bytes(os.urandom(4096))
-    game.start(SDL_AUDIODRIVER="dummy")
+    game.start(SDL_AUDIODRIVER="dummy", **LASTING_CITY)
     blast_and_quit(game, city, "with a cut BMP header and a garbage BMP")
     lines = game.stdout().splitlines()
     assert "Problem loading floor.bmp" in lines, "no 'Problem loading floor.bmp' (floor.bmp cut inside its header)"
@@ -75,7 +76,7 @@ def test_drill_corrupt_cut_short(game, city, scratch, launcher):
     floor = (launcher.assets / "floor.bmp").read_bytes()
     (scratch / "floor.bmp").write_bytes(floor[:len(floor) // 2])
     faces = sum(line.startswith(b"f") for line in cut.splitlines())
-    game.start(SDL_AUDIODRIVER="dummy")
+    game.start(SDL_AUDIODRIVER="dummy", **LASTING_CITY)
     blast_and_quit(game, city, "with talo.obj cut in a face line and floor.bmp cut in its pixels")
     # The cut line is still read: it is the last line traced, and it counts as a face.
     output = game.stdout().splitlines()
@@ -87,7 +88,7 @@ def test_drill_corrupt_material(game, city, scratch):
     (scratch / "talo.mtl").write_bytes(
         b"frobnicate 1 2 3\nKd 0.5 0.5 0.5\n" + random_text(200) + b"\nnewmtl garbage\nKa one two three\n"
         b"illum 99999999999999999999999\nqux\n" + random_text(400) + b"\n")
-    game.start(SDL_AUDIODRIVER="dummy")
+    game.start(SDL_AUDIODRIVER="dummy", **LASTING_CITY)
     blast_and_quit(game, city, "with talo.mtl full of garbage")
     errors = game.stderr().splitlines()
     for keyword, line, what in (("frobnicate", 1, "unknown keyword"), ("Kd", 2, "property before newmtl"),
@@ -104,7 +105,7 @@ def disks_between(game, since, until, marker):
 def test_drill_no_audio(game, city):
     """The blast ring is a disk whose radii grow: drawn between the click and 4 s after it, and
     neither it nor the marker after that."""
-    game.start(SDL_AUDIODRIVER="nosuchdriver")
+    game.start(SDL_AUDIODRIVER="nosuchdriver", **LASTING_CITY)
     game.wait_frames(3)
     clicked = time.time_ns()
     game.click_tile_expecting_marker(city.tile, 9, 14)
@@ -153,7 +154,7 @@ def test_drill_readonly_dir(game, city, read_only_scratch):
         if not can_mount_read_only(read_only_scratch):
             skip_test("running as root without mount namespaces, the folder cannot be made read-only")
         game.launcher = ReadOnlyMountLauncher(game.launcher)
-    game.start(SDL_AUDIODRIVER="dummy")
+    game.start(SDL_AUDIODRIVER="dummy", **LASTING_CITY)
     assert not by_mount or mounted_read_only(game.process.pid, read_only_scratch), \
         "the game does not see its folder mounted read-only"
     blast_and_quit(game, city, "in a read-only folder")

@@ -6,6 +6,8 @@ import time
 
 import pytest
 
+from harness.city import LASTING_CITY
+
 # Frames the game may take to show the marker after a click: a click is one event, taken by
 # the next frame and drawn by it.
 MAX_MARKER_FRAMES = 5
@@ -22,7 +24,7 @@ def motion_stream(xvfb, moves):
 
 @pytest.fixture
 def started(game, xvfb):
-    game.start(SDL_AUDIODRIVER="dummy")
+    game.start(SDL_AUDIODRIVER="dummy", **LASTING_CITY)
     time.sleep(1)
     # No wall may hide the marker.
     xvfb.key("1")

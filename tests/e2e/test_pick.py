@@ -6,7 +6,7 @@ import signal
 import time
 
 from harness.audio import Capture, captured_seconds, disk_audio
-from harness.city import is_green
+from harness.city import LASTING_CITY, is_green
 
 TILE = (9, 14)
 
@@ -21,7 +21,7 @@ def test_pick(game, xvfb, city, scratch, tmp_path):
     # Without music the captured audio holds nothing but the explosions.
     (scratch / "Buzz-0001.mp3").unlink(missing_ok=True)
     audio = tmp_path / "audio.raw"
-    game.start(**disk_audio(audio))
+    game.start(**LASTING_CITY, **disk_audio(audio))
     game.wait_frames(3)
     # Hide the buildings so that no wall stands between the camera and the marker.
     xvfb.key("1")

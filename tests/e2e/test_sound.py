@@ -5,6 +5,7 @@ import time
 import pytest
 
 from harness.audio import Capture, captured_seconds, disk_audio
+from harness.city import LASTING_CITY
 
 
 def test_music(game, scratch, tmp_path):
@@ -23,7 +24,7 @@ def test_silence_without_sound_files(game, scratch, city, tmp_path):
         sound.unlink()
     audio = tmp_path / "silence.raw"
     launched = time.time_ns()
-    game.start(**disk_audio(audio))
+    game.start(**LASTING_CITY, **disk_audio(audio))
     time.sleep(1)
     game.click_tile_expecting_marker(city.tile, 12, 12)
     # Silence means something only when the audio device was open the whole time: the capture,

@@ -21,6 +21,8 @@
 //                                   where the game takes a click's time
 //   <ns> play                       Mix_PlayChannelTimed: a sound effect started
 // With SKARNHOLT_PROBE_NO_LISTS set, glGenLists gives 0, as a driver out of lists would.
+// With SKARNHOLT_PROBE_TIME set, time() gives that many seconds: the game seeds its random
+// numbers from it, so every start builds the same city with the same zombies.
 #include "measure/Clock.h"
 
 #include <GL/glu.h>
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <csignal>
+#include <ctime>
 #include <dlfcn.h>
 #include <malloc.h>
 #include <pthread.h>
@@ -193,6 +196,17 @@ GLuint glGenLists(GLsizei range)
     if (std::getenv("SKARNHOLT_PROBE_NO_LISTS") != nullptr)
         return 0;
     return Next<GLuint (*)(GLsizei)>("glGenLists")(range);
+}
+
+time_t time(time_t* out) noexcept
+{
+    static const char* const pinned = std::getenv("SKARNHOLT_PROBE_TIME");
+    if (pinned == nullptr)
+        return Next<time_t (*)(time_t*)>("time")(out);
+    const time_t seconds = static_cast<time_t>(std::atoll(pinned));
+    if (out != nullptr)
+        *out = seconds;
+    return seconds;
 }
 
 // The mixer's chunk type is left opaque: the probe only passes it on.

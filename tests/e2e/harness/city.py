@@ -2,6 +2,12 @@
 import functools
 import subprocess
 
+# The clock the probe shows the game at start, for a city in which a blast on tile 12,12 or 9,14,
+# or on any tile next to them, leaves 49 of the 50 zombies: a game started in it outlives the
+# tests' clicks. In a random city about one start in 200 has every zombie within the blast of
+# the middle tile, and the game then rightly ends by itself when the blast goes off.
+LASTING_CITY = {"SKARNHOLT_PROBE_TIME": "1000000195"}
+
 
 class City:
     def __init__(self, settings):
