@@ -4,6 +4,7 @@
 #include "platform/StartupPhase.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <SDL.h>
 #include <cstdio>
 

@@ -1,0 +1,65 @@
+# The Windows build's own parts (scripts/mingw-w64.cmake, preset "windows"): SDL's link line
+# trimmed to the library, the game as a GUI program with its icon, manifest and version, and
+# the DLLs it needs copied beside it.
+
+# SDL 1.2's flags for Windows rename every main to SDL_main and link SDL's own WinMain, the
+# GUI subsystem and MinGW's start-up into anything that uses SDL, tests included. The game
+# has its own entry (app/WindowsMain.cpp) and asks for the GUI subsystem itself.
+function(skarnholt_plain_sdl_target target)
+  get_target_property(options ${target} INTERFACE_COMPILE_OPTIONS)
+  list(FILTER options EXCLUDE REGEX "^-Dmain=SDL_main$")
+  set_target_properties(${target} PROPERTIES INTERFACE_COMPILE_OPTIONS "${options}")
+  get_target_property(libraries ${target} INTERFACE_LINK_LIBRARIES)
+  list(FILTER libraries EXCLUDE REGEX "(SDLmain|mingw32)(\\.a)?$")
+  set_target_properties(${target} PROPERTIES INTERFACE_LINK_LIBRARIES "${libraries}")
+  get_target_property(link_options ${target} INTERFACE_LINK_OPTIONS)
+  if(link_options)
+    list(FILTER link_options EXCLUDE REGEX "^-mwindows$")
+    set_target_properties(${target} PROPERTIES INTERFACE_LINK_OPTIONS "${link_options}")
+  endif()
+endfunction()
+
+# The icon from the same PNGs the Linux desktop gets; the largest stored as PNG, as Windows does.
+function(skarnholt_windows_icon output)
+  find_program(ICOTOOL icotool REQUIRED)
+  set(icons ${PROJECT_SOURCE_DIR}/packaging/icons)
+  set(pngs)
+  foreach(size 16 24 32 48 64 128)
+    list(APPEND pngs ${icons}/${size}x${size}/apps/skarnholt.png)
+  endforeach()
+  set(large ${icons}/256x256/apps/skarnholt.png)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${ICOTOOL} --create --output=${output} ${pngs} --raw=${large}
+    DEPENDS ${pngs} ${large}
+    COMMENT "Making the Windows icon")
+endfunction()
+
+function(skarnholt_windows_game target)
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/windows)
+  set(SKARNHOLT_WINDOWS_ICON ${generated}/skarnholt.ico)
+  set(SKARNHOLT_WINDOWS_MANIFEST ${generated}/skarnholt.manifest)
+  set(SKARNHOLT_WINDOWS_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0)
+  set(SKARNHOLT_WINDOWS_VERSION_COMMAS ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},0,0)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/skarnholt.manifest.in
+    ${SKARNHOLT_WINDOWS_MANIFEST} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/skarnholt.rc.in
+    ${generated}/skarnholt.rc @ONLY)
+  skarnholt_windows_icon(${SKARNHOLT_WINDOWS_ICON})
+  set_source_files_properties(${generated}/skarnholt.rc PROPERTIES
+    OBJECT_DEPENDS "${SKARNHOLT_WINDOWS_ICON};${SKARNHOLT_WINDOWS_MANIFEST}")
+  target_sources(${target} PRIVATE ${generated}/skarnholt.rc)
+  # No console window when a player starts it.
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+endfunction()
+
+# The DLLs the game loads, beside it: found in the dependencies' prefix by name.
+function(skarnholt_windows_dlls target)
+  set(dlls)
+  foreach(name libSDL-1-2-0 libSDL_mixer-1-2-0 libmad-0)
+    find_file(dll_${name} ${name}.dll PATH_SUFFIXES bin REQUIRED NO_DEFAULT_PATH
+      PATHS ${SKARNHOLT_WINDOWS_PREFIX})
+    list(APPEND dlls ${dll_${name}})
+  endforeach()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dlls} $<TARGET_FILE_DIR:${target}>)
+endfunction()
