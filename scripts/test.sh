@@ -86,5 +86,8 @@ if $debian13; then
     done
 fi
 
+# The Windows build, its downloads and its tests under Wine.
+timed "Windows: build, CTest under Wine, zip and installer" bash scripts/test-windows.sh
+
 echo "test: PASS in $((SECONDS - started)) s"
 printf 'test:   %s\n' "${times[@]}"
