@@ -18,8 +18,7 @@ const char* const gameName = "Skarnholt";
 
 struct OutputFiles {
     std::string folder;
-    std::string output;
-    std::string errors;
+    std::string errors;   // empty when standard error could not be sent there
 };
 
 // A program started from a console, or with its output piped or redirected, has a standard
@@ -43,6 +42,19 @@ std::string OutputFolder()
     return folder;
 }
 
+// A GUI program's streams were never open, and the C library refuses to reopen those; as
+// SDL's own Windows start-up does, the stream then takes over a freshly opened one.
+bool Reopen(const std::string& path, std::FILE* stream)
+{
+    if (std::freopen(path.c_str(), "w", stream) != nullptr)
+        return true;
+    std::FILE* const opened = std::fopen(path.c_str(), "w");
+    if (opened == nullptr)
+        return false;
+    *stream = *opened;
+    return true;
+}
+
 // Standard output and standard error apart, so that a failure's own line can be shown.
 OutputFiles SendOutputToFiles()
 {
@@ -50,11 +62,11 @@ OutputFiles SendOutputToFiles()
     files.folder = OutputFolder();
     if (files.folder.empty())
         return files;
-    files.output = files.folder + "\\output.txt";
+    Reopen(files.folder + "\\output.txt", stdout);
     files.errors = files.folder + "\\errors.txt";
-    if (std::freopen(files.output.c_str(), "w", stdout) == nullptr)
-        files.output.clear();
-    if (std::freopen(files.errors.c_str(), "w", stderr) == nullptr)
+    if (Reopen(files.errors, stderr))
+        std::setvbuf(stderr, nullptr, _IONBF, 0);
+    else
         files.errors.clear();
     return files;
 }
@@ -72,7 +84,6 @@ std::string LastLine(const std::string& path)
 
 void ReportFailure(const OutputFiles& files)
 {
-    std::fflush(stderr);
     std::string message = std::string(gameName) + " could not start.";
     const std::string reason = files.errors.empty() ? std::string() : LastLine(files.errors);
     if (!reason.empty())

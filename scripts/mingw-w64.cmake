@@ -31,8 +31,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR} ${SKARNHOLT_WINDOWS_PREFIX}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
-# No MinGW runtime DLL beside the game: libgcc, libstdc++ and winpthread (which std::thread
-# needs) go into each program. Not -static, which would take SDL's import library for a static one.
+# No MinGW runtime DLL beside the game: libgcc and libstdc++ go into each program, and so does
+# winpthread (std::thread needs it) through the static archives that the compiler's own
+# libraries are searched in from the end of the link line (packaging/windows/windows.cmake).
+# Not -static, which would take SDL's import library for a static one.
 # No link time stamp in the headers, so two builds of the same source give the same program.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ \
--Wl,-Bstatic,--whole-archive,-lwinpthread,--no-whole-archive,-Bdynamic -Wl,--no-insert-timestamp")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")

@@ -94,28 +94,57 @@ echo "ok: the installer installs silently: the zip's files, the shortcut, the un
 [ "$folder" = 'C:\Program Files\Skarnholt' ] \
     || fail "the shortcut starts the game in '$folder', not in its install folder"
 [ "$target" = 'C:\Program Files\Skarnholt\skarnholt.exe' ] || fail "the shortcut starts '$target'"
-(
-    cd "$(winepath -u "$folder" 2>/dev/null)"
-    exec wine "$target" >"$scratch/game.out" 2>"$scratch/game.err"
-) &
-game=$!
-window=""
-for _ in $(seq 150); do
-    window=$(xdotool search --name '^Skarnholt$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    kill -0 "$game" 2>/dev/null || break
+
+# Started as Explorer starts a shortcut: no console, so the game's output goes to the player's
+# application data, and nothing is written in the install folder.
+app_data="$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)/Skarnholt"
+start_game() {
+    wine start /wait /d "$folder" "$target" >/dev/null 2>&1 &
+    game=$!
+}
+wait_for_window() {
+    window=""
+    for _ in $(seq 150); do
+        window=$(xdotool search --name '^Skarnholt$' 2>/dev/null | head -n 1) && [ -n "$window" ] && return 0
+        kill -0 "$game" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    return 1
+}
+game_status() {
+    timeout 30 tail --pid="$game" -f /dev/null || fail "$1"
+    status=0
+    wait "$game" || status=$?
+}
+start_game
+wait_for_window || fail "the installed game opened no window"
+for _ in $(seq 50); do
+    grep -q "Loading font" "$app_data/output.txt" 2>/dev/null && break
     sleep 0.2
 done
-[ -n "$window" ] || { cat "$scratch/game.err" >&2; fail "the installed game opened no window"; }
-grep -q "Loading font" "$scratch/game.out" || sleep 2
 xdotool keydown Escape
 sleep 0.3
 xdotool keyup Escape
-status=0
-timeout 30 tail --pid="$game" -f /dev/null || fail "the installed game did not quit on Escape"
-wait "$game" || status=$?
-[ "$status" -eq 0 ] || { cat "$scratch/game.err" >&2; fail "the installed game quit with status $status"; }
-grep -q "Loading font" "$scratch/game.out" || fail "the installed game printed no start-up lines"
-echo "ok: the installed game starts in the shortcut's folder and quits with status 0"
+game_status "the installed game did not quit on Escape"
+[ "$status" -eq 0 ] || fail "the installed game quit with status $status: $(tail -n 3 "$app_data/errors.txt")"
+grep -q "Loading font" "$app_data/output.txt" || fail "no start-up lines in $app_data/output.txt"
+diff <(cd "$scratch/zip/Skarnholt" && find . -type f | sort) \
+     <(cd "$program_files" && find . -type f ! -name uninstall.exe | sort) \
+    || fail "the game wrote into its install folder"
+echo "ok: the game started from the shortcut's folder quits with status 0, its output in the player's app data"
+
+# A start-up failure with no console: a message box (the window is not the game's
+# 1024 x 768) that gives the failure line, then the game ends with a failure status.
+SDL_VIDEODRIVER=no-such-driver start_game
+wait_for_window || fail "a game that cannot start showed no message"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" -lt 1024 ] || fail "the failing game showed a ${WIDTH}x$HEIGHT window, not a message box"
+grep -q "Unable to initialize SDL" "$app_data/errors.txt" || fail "no failure line in errors.txt"
+# The box's only button, OK, sits in the middle of its bottom row.
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 24)) click 1
+game_status "the message box did not close on OK"
+[ "$status" -ne 0 ] || fail "the failing game ended with status 0"
+echo "ok: a game that cannot start says why in a message box and ends with status $status"
 
 wine "C:\\Program Files\\Skarnholt\\uninstall.exe" /S >/dev/null 2>&1
 # The uninstaller runs a copy of itself from the temporary folder and returns at once.
@@ -126,4 +155,5 @@ done
 [ ! -e "$program_files" ] || fail "the uninstaller left $(cd "$program_files" && find . | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the shortcut"
 ! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstaller left the Apps & features entry"
-echo "ok: the uninstaller removes the files, the shortcut and the entry"
+[ ! -e "$app_data" ] || fail "the uninstaller left the game's messages in $app_data"
+echo "ok: the uninstaller removes the files, the shortcut, the entry and the game's messages"

@@ -59,4 +59,9 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ; The messages the game wrote for the player who uninstalls (app/WindowsMain.cpp).
+  SetShellVarContext current
+  Delete "$LOCALAPPDATA\${GAME}\output.txt"
+  Delete "$LOCALAPPDATA\${GAME}\errors.txt"
+  RMDir "$LOCALAPPDATA\${GAME}"
 SectionEnd

@@ -2,6 +2,12 @@
 # trimmed to the library, the game as a GUI program with its icon, manifest and version, and
 # the DLLs it needs copied beside it.
 
+# winpthread linked in rather than loaded from its DLL: its static archive right after the
+# static libstdc++ that needs it, since the compiler's own -lpthread comes later still and
+# would take the import library. (Linked whole instead, winpthread would bring a second
+# version resource into the game.)
+string(APPEND CMAKE_CXX_STANDARD_LIBRARIES " -Wl,-Bstatic -lstdc++ -lwinpthread -Wl,-Bdynamic")
+
 # SDL 1.2's flags for Windows rename every main to SDL_main and link SDL's own WinMain, the
 # GUI subsystem and MinGW's start-up into anything that uses SDL, tests included. The game
 # has its own entry (app/WindowsMain.cpp) and asks for the GUI subsystem itself.
