@@ -124,6 +124,8 @@ export PATH="$prefix/bin:$PATH"
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
 export CC="$cc" CXX="$cxx"
 configure_flags=(--host="$host" --prefix="$prefix" --disable-static --enable-shared)
+# No link time stamp in the DLLs' headers, so that a rebuild gives the same bytes.
+reproducible_link=-Wl,--no-insert-timestamp
 
 # Runs a build step with its output in the work folder's log, shown only when the step fails.
 step() {
@@ -145,7 +147,7 @@ build_sdl() {
         LIBTOOLIZE="libtoolize -fi" autoreconf -fi
     # No stdout.txt and stderr.txt beside the program: the game decides where its output goes.
     step ./configure "${configure_flags[@]}" --disable-stdio-redirect \
-        lt_cv_deplibs_check_method=pass_all
+        LDFLAGS="$reproducible_link" lt_cv_deplibs_check_method=pass_all
     step make -j"$jobs"
     step make install
 }
@@ -157,7 +159,7 @@ build_mad() {
     step env AUTOMAKE="automake --foreign" autoreconf -fi
     step ./configure "${configure_flags[@]}"
     # libtool makes a DLL only of a library that promises no undefined symbols.
-    step make -j"$jobs" LDFLAGS=-no-undefined
+    step make -j"$jobs" LDFLAGS="-no-undefined $reproducible_link"
     step make install
 }
 
@@ -172,7 +174,7 @@ build_mixer() {
     step ./configure "${configure_flags[@]}" --with-sdl-prefix="$prefix" \
         --enable-music-wave --enable-music-mp3-mad-gpl --disable-music-mp3 \
         --disable-music-mod --disable-music-midi --disable-music-ogg --disable-music-flac --disable-music-cmd \
-        CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" \
+        CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib $reproducible_link" \
         lt_cv_deplibs_check_method=pass_all
     # The library alone: the demo programs do not link for Windows.
     step make -j"$jobs" build/libSDL_mixer.la

@@ -8,6 +8,25 @@
 # version resource into the game.)
 string(APPEND CMAKE_CXX_STANDARD_LIBRARIES " -Wl,-Bstatic -lstdc++ -lwinpthread -Wl,-Bdynamic")
 
+# A build configured against another dependencies prefix (scripts/windows-deps.sh made a new
+# one for a new version, script or compiler) looks the libraries up again.
+function(skarnholt_forget_other_prefix)
+  if(NOT SKARNHOLT_WINDOWS_PREFIX STREQUAL SKARNHOLT_WINDOWS_PREFIX_FOUND)
+    # pkg-config's answers and the library paths found from them.
+    get_cmake_property(cached CACHE_VARIABLES)
+    foreach(module ${ARGN})
+      unset(__pkg_config_checked_${module} CACHE)
+      list(FILTER cached INCLUDE REGEX "^pkgcfg_lib_${module}_")
+      foreach(variable ${cached})
+        unset(${variable} CACHE)
+      endforeach()
+      get_cmake_property(cached CACHE_VARIABLES)
+    endforeach()
+    set(SKARNHOLT_WINDOWS_PREFIX_FOUND ${SKARNHOLT_WINDOWS_PREFIX} CACHE INTERNAL
+      "The dependencies prefix the libraries were found in")
+  endif()
+endfunction()
+
 # SDL 1.2's flags for Windows rename every main to SDL_main and link SDL's own WinMain, the
 # GUI subsystem and MinGW's start-up into anything that uses SDL, tests included. The game
 # has its own entry (app/WindowsMain.cpp) and asks for the GUI subsystem itself.
@@ -58,13 +77,15 @@ function(skarnholt_windows_game target)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
 endfunction()
 
-# The DLLs the game loads, beside it: found in the dependencies' prefix by name.
+# The DLLs the game loads, beside it, from the dependencies' prefix.
 function(skarnholt_windows_dlls target)
   set(dlls)
   foreach(name libSDL-1-2-0 libSDL_mixer-1-2-0 libmad-0)
-    find_file(dll_${name} ${name}.dll PATH_SUFFIXES bin REQUIRED NO_DEFAULT_PATH
-      PATHS ${SKARNHOLT_WINDOWS_PREFIX})
-    list(APPEND dlls ${dll_${name}})
+    set(dll ${SKARNHOLT_WINDOWS_PREFIX}/bin/${name}.dll)
+    if(NOT EXISTS ${dll})
+      message(FATAL_ERROR "${dll} is missing: run scripts/windows-deps.sh")
+    endif()
+    list(APPEND dlls ${dll})
   endforeach()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dlls} $<TARGET_FILE_DIR:${target}>)
