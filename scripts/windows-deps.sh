@@ -114,6 +114,9 @@ fetch_source() {
     (cd "$work" && dpkg-source -x "$dsc" "$folder" >&2)
     # Debian's record of the package's copyright holders and licences, shipped with the DLL.
     cp "$work/$folder/debian/copyright" "$prefix/licences/$name.txt"
+    # The time stamp the package's own build would use, for what binutils writes into the DLL.
+    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$work/$folder/debian/changelog" -STimestamp)
+    export SOURCE_DATE_EPOCH
     local file
     for file in "$dsc" $(awk '/^Files:/ { on = 1; next } /^[^ ]/ { on = 0 } on { print $3 }' "$dsc"); do
         cp "$work/$(basename "$file")" "$prefix/sources/"
@@ -124,8 +127,14 @@ export PATH="$prefix/bin:$PATH"
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
 export CC="$cc" CXX="$cxx"
 configure_flags=(--host="$host" --prefix="$prefix" --disable-static --enable-shared)
-# No link time stamp in the DLLs' headers, so that a rebuild gives the same bytes.
+# No link time stamp in the DLLs' headers, so that a rebuild gives the same bytes (strip
+# writes SOURCE_DATE_EPOCH there instead).
 reproducible_link=-Wl,--no-insert-timestamp
+
+# Only what the game ships: the package's DLL, stripped, stamped with its package's time.
+strip_dll() {
+    "$host-strip" --strip-unneeded "$prefix/bin/$1"
+}
 
 # Runs a build step with its output in the work folder's log, shown only when the step fails.
 step() {
@@ -150,6 +159,7 @@ build_sdl() {
         LDFLAGS="$reproducible_link" lt_cv_deplibs_check_method=pass_all
     step make -j"$jobs"
     step make install
+    strip_dll libSDL-1-2-0.dll
 }
 
 build_mad() {
@@ -161,6 +171,7 @@ build_mad() {
     # libtool makes a DLL only of a library that promises no undefined symbols.
     step make -j"$jobs" LDFLAGS="-no-undefined $reproducible_link"
     step make install
+    strip_dll libmad-0.dll
 }
 
 build_mixer() {
@@ -179,6 +190,7 @@ build_mixer() {
     # The library alone: the demo programs do not link for Windows.
     step make -j"$jobs" build/libSDL_mixer.la
     step make install-hdrs install-lib
+    strip_dll libSDL_mixer-1-2-0.dll
 }
 
 echo "windows-deps: building SDL $sdl_version" >&2
@@ -188,8 +200,6 @@ echo "windows-deps: building libmad $mad_version" >&2
 echo "windows-deps: building SDL_mixer $mixer_version" >&2
 (build_mixer)
 
-# Only what the game ships: stripped DLLs.
-"$host-strip" --strip-unneeded "$prefix"/bin/*.dll
 rm -rf "$work"
 touch "$prefix/.complete"
 echo "$prefix"
