@@ -2,7 +2,7 @@
 // matches the game's choice, and a printf-like Print that calls them.
 #include "render/CText.h"
 
-#include "platform/GlyphFont.h"
+#include "platform/GlyphLists.h"
 
 #include <GL/gl.h>
 #include <cstdarg>
@@ -14,17 +14,7 @@ const unsigned int firstCode = 32;
 const unsigned int lastCode = 127;
 const int blockSize = 256;
 const int printBufferSize = 256;
-
-void CompileGlyph(unsigned int list, const GlyphFont::Glyph& glyph)
-{
-    // Mesa records no bitmap at all for a null pointer, not even the advance of a blank glyph.
-    static const GLubyte blank = 0;
-    const GLubyte* const bits = glyph.bits.empty() ? &blank : glyph.bits.data();
-    glNewList(list, GL_COMPILE);
-    glBitmap(glyph.width, glyph.rows, static_cast<float>(-glyph.left),
-             static_cast<float>(glyph.rows - glyph.top), static_cast<float>(glyph.advance), 0.0f, bits);
-    glEndList();
-}
+const FontRequest textFont{"Comic Sans MS", true, 12};
 
 // Drops every character without a glyph list, so no list outside the block is called.
 int KeepGlyphCodes(char* text)
@@ -57,19 +47,8 @@ CText::~CText()
 void CText::Build()
 {
     listBase = glGenLists(blockSize);
-    const GlyphFont font("Comic Sans MS", true, 12);
-    if (listBase == 0 || !font.Loaded())
-        return;
-    // Glyph rows are packed to the byte; the caller's own pixel-store settings come back after.
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    for (unsigned int code = firstCode; code <= lastCode; ++code) {
-        const std::optional<GlyphFont::Glyph> glyph = font.Render(code);
-        if (glyph)
-            CompileGlyph(listBase + code - firstCode, *glyph);
-    }
-    glPopClientAttrib();
+    if (listBase != 0)
+        BuildGlyphLists(textFont, listBase, firstCode, lastCode);
 }
 
 void CText::Print(const char* formatText, ...)

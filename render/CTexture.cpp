@@ -2,6 +2,7 @@
 #include "render/CTexture.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <SDL.h>
 #include <cstdio>
 

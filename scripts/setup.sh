@@ -3,8 +3,11 @@
 #   scripts/setup.sh play      build the game and play it
 #   scripts/setup.sh package   the same, and build the Debian package
 #   scripts/setup.sh bench     the same as play, and build and run the benchmark
-#   scripts/setup.sh [test]    all of the above, and run every test, remake the assets and
-#                              the icon, and test on Debian 13 and other architectures as well
+#   scripts/setup.sh [test]    all of the above and windows, and run every test, remake the
+#                              assets and the icon, and test on Debian 13 and other
+#                              architectures as well
+#   scripts/setup.sh windows   cross-build the game for 64-bit Windows, make its zip and
+#                              installer, and run its tests under Wine
 #   scripts/setup.sh target    install a package built elsewhere and play it under a virtual
 #                              X server: the libraries the game loads, and the tools its test
 #                              drives it with (no compiler)
@@ -75,6 +78,15 @@ test_packages=(
     git mmdebstrap arch-test uidmap qemu-user-static
 )
 
+# The Windows build: MinGW-w64's -posix compilers and Windows headers, what builds SDL, SDL_mixer
+# and libmad from Debian's source packages, GoogleTest's sources, the icon and installer
+# makers, zip, and Wine with an X server and xdotool to run and drive the result.
+windows_packages=(
+    cmake make pkg-config g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+    dpkg-dev autoconf automake libtool googletest
+    icoutils nsis zip wine wine64 xvfb xauth xdotool x11-utils imagemagick binutils-mingw-w64-x86-64
+)
+
 cross="${SKARNHOLT_CROSS_ARCH:-}"
 case "$purpose" in
     play | package | bench | test) [ -z "$cross" ] || purpose=cross ;;
@@ -83,11 +95,13 @@ case "$purpose" in
     cross) packages=(cmake make pkg-config "${package_packages[@]}" "crossbuild-essential-$cross"
                      "${cross_libraries[@]/%/:$cross}" "${cross_tools[@]}") ;;
     target) packages=("${target_packages[@]}") ;;
+    windows) packages=("${windows_packages[@]}") ;;
     play) packages=("${play_packages[@]}") ;;
     package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
     bench) packages=("${play_packages[@]}" "${bench_packages[@]}") ;;
-    test) packages=("${play_packages[@]}" "${package_packages[@]}" "${bench_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: scripts/setup.sh [play|package|bench|test|target]" >&2; exit 2 ;;
+    test) packages=("${play_packages[@]}" "${package_packages[@]}" "${bench_packages[@]}" "${test_packages[@]}"
+                    "${windows_packages[@]}") ;;
+    *) echo "usage: scripts/setup.sh [play|package|bench|test|target|windows]" >&2; exit 2 ;;
 esac
 
 if [ "${2:-}" = --list ]; then

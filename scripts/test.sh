@@ -78,5 +78,8 @@ for arch in "${foreign_arches[@]}"; do
     timed "$arch: CTest and the package, emulated" bash scripts/test-arch.sh "$arch" test
 done
 
+# The Windows build, its downloads and its tests under Wine.
+timed "Windows: build, CTest under Wine, zip and installer" bash scripts/test-windows.sh
+
 echo "test: PASS in $((SECONDS - started)) s"
 printf 'test:   %s\n' "${times[@]}"

@@ -1,12 +1,18 @@
 // Entry point of the GL test programs: a private Xvfb for the whole run and, where the
 // tests want it, one 1024x768 double-buffered GL window made current before they start.
+// Under Wine the display is the one Wine itself was started on (scripts/test-windows.sh).
 #include "support/SdlVideo.h"
+#ifndef _WIN32
 #include "support/XvfbServer.h"
+#endif
 
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+
+// On Windows SDL's header renames main to SDL_main, the game's own entry; this is the tests'.
+#undef main
 
 namespace {
 
@@ -27,12 +33,14 @@ bool OpenTestWindow()
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+#ifndef _WIN32
     XvfbServer xvfb;
     if (!xvfb.Running()) {
         std::fprintf(stderr, "could not start Xvfb\n");
         return 1;
     }
     setenv("DISPLAY", xvfb.Display().c_str(), 1);
+#endif
     // Started here, with retries, also for tests whose code starts SDL again itself.
     if (!StartSdlVideo())
         return 1;
