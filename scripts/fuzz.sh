@@ -35,6 +35,11 @@ for target in obj bmp wav mp3; do
             -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=256 -close_fd_mask=2 \
             -dict="$root/tests/fuzz/$target.dict" \
             -artifact_prefix="$build/artifacts/$target-" </dev/null); then
+        # A library that smashes the stack can take the fuzzer down before it saves the
+        # input; the last file the target wrote for the loaders is that input.
+        for last in "$work/$target"*-fuzz-*/fuzz.*; do
+            if [ -e "$last" ]; then cp "$last" "$build/artifacts/$target-last-input.${last##*.}"; fi
+        done
         echo "fuzz: FINDING in $target, see the input in $build/artifacts/" >&2
         findings=$((findings + 1))
     fi
