@@ -1,5 +1,5 @@
-// The sound calls on SDL_mixer: music is streamed with Mix_LoadMUS and played once,
-// explosion samples are decoded whole with Mix_LoadWAV and played on any free channel.
+// The sound calls on SDL_mixer: music is streamed from an MP3 file and played once,
+// explosion samples are decoded whole from WAV files and played on any free channel.
 // A missing device or file leaves a handle that plays nothing, so the game goes on silently;
 // so does a file that SDL or SDL_mixer would misread (see WaveCheck.h and Mp3FirstFrame.h).
 #include "platform/Sound.h"
