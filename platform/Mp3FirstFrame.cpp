@@ -9,7 +9,7 @@
 namespace {
 
 // SDL_mixer reads the file in portions of this size, keeping an unfinished frame's bytes.
-const size_t portionSize = 5 * 8192;
+const size_t portionSize = size_t(5) * 8192;
 
 class Mp3Decoder {
 public:

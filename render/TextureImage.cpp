@@ -98,9 +98,10 @@ bool HeaderIsSound(SDL_RWops* stream)
     // The old OS/2 header holds 16-bit sizes; every later one 32-bit sizes, the height signed.
     const bool coreHeader = ReadLittleEndian(header + 14, 4) == 12;
     const int sizeBytes = coreHeader ? 2 : 4;
-    const int64_t width = int32_t(ReadLittleEndian(header + 18, sizeBytes));
-    const int64_t height = int32_t(ReadLittleEndian(header + 18 + sizeBytes, sizeBytes));
-    const int64_t bits = ReadLittleEndian(header + 18 + 2 * sizeBytes + 2, 2);
+    const unsigned char* const sizes = header + 18;
+    const int64_t width = int32_t(ReadLittleEndian(sizes, sizeBytes));
+    const int64_t height = int32_t(ReadLittleEndian(sizes + sizeBytes, sizeBytes));
+    const int64_t bits = ReadLittleEndian(sizes + sizeBytes + sizeBytes + 2, 2);
     const int64_t rowBytes = (std::abs(width) * bits + 31) / 32 * 4;
     const int64_t available = end - start;
     return IsBmpDepth(bits) && rowBytes <= available && rowBytes * std::abs(height) <= available;
