@@ -43,12 +43,17 @@ bool FormatIsSafe(const unsigned char* fields, size_t size, uint64_t mixRate)
 bool WaveIsSafe(const unsigned char* file, size_t size, int mixRate)
 {
     const size_t riffHeaderSize = 12, chunkHeaderSize = 8;
-    if (size < riffHeaderSize || !HasId(file, "RIFF") || !HasId(file + 8, "WAVE"))
+    if (size < riffHeaderSize || !HasId(file, "RIFF"))
+        return false;
+    // SDL takes a "WAVE" in the size field's place as a file without that field, whose
+    // chunks then start four bytes early.
+    const bool sizeLeftOut = HasId(file + 4, "WAVE");
+    if (!sizeLeftOut && !HasId(file + 8, "WAVE"))
         return false;
     // SDL takes chunks one after the other, unpadded: the format (after any "fact" and
     // "LIST" chunks), then anything up to the first "data" chunk.
     bool formatSeen = false;
-    for (size_t at = riffHeaderSize; size - at >= chunkHeaderSize;) {
+    for (size_t at = sizeLeftOut ? riffHeaderSize - 4 : riffHeaderSize; size - at >= chunkHeaderSize;) {
         const unsigned char* const chunk = file + at;
         const size_t length = ReadLittleEndian(chunk + 4, 4);
         if (length > size - at - chunkHeaderSize)

@@ -88,6 +88,9 @@ TEST(WaveCheck, RefusesChunksThatDoNotFitOrAreMissing)
     EXPECT_FALSE(Safe(Riff(Chunk("fmt ", FormatChunk({}).substr(8, 14)) + samples))) << "short format chunk";
     EXPECT_FALSE(Safe("RIFF" + LittleEndian(100, 4) + "AVI " + FormatChunk({}) + samples));
     EXPECT_FALSE(Safe("RIFX" + whole.substr(4)));
+    // With "WAVE" where the size belongs SDL reads the chunks from there on.
+    EXPECT_TRUE(Safe("RIFFWAVE" + FormatChunk({}) + samples));
+    EXPECT_FALSE(Safe("RIFFWAVEWAVE" + FormatChunk({}) + samples)) << "a chunk named WAVE as long as \"fmt \" says";
     EXPECT_FALSE(Safe(whole.substr(0, 11)));
     EXPECT_FALSE(Safe(""));
 }
