@@ -1,11 +1,18 @@
-// The sound calls on SDL_mixer: music is streamed with Mix_LoadMUS and played once,
-// explosion samples are decoded whole with Mix_LoadWAV and played on any free channel.
-// A missing device or file leaves a handle that plays nothing, so the game goes on silently.
+// The sound calls on SDL_mixer: music is streamed from an MP3 file and played once,
+// explosion samples are decoded whole from WAV files and played on any free channel.
+// A missing device or file leaves a handle that plays nothing, so the game goes on silently;
+// so does a file that SDL or SDL_mixer would misread (see WaveCheck.h and Mp3FirstFrame.h).
 #include "platform/Sound.h"
+
+#include "platform/Mp3FirstFrame.h"
+#include "platform/WaveCheck.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 struct FMOD_SYSTEM {
     bool open = false;
@@ -25,6 +32,32 @@ const int mixChannels = 2;
 const int mixBufferFrames = 4096;
 
 FMOD_RESULT Result(bool ok) { return ok ? FMOD_OK : FMOD_ERR_FAILED; }
+
+// A sample is decoded whole from the bytes that were checked, never read twice.
+Mix_Chunk* LoadSample(const char* name)
+{
+    std::ifstream file(name, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    int rate = 0;
+    if (Mix_QuerySpec(&rate, nullptr, nullptr) == 0 || !WaveIsSafe(bytes.data(), bytes.size(), rate))
+        return nullptr;
+    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+}
+
+// Music is always read as MP3, whatever the name, since only that reader is checked for.
+// SDL_mixer's MP3 reader converts each frame in place in a buffer that only holds frames
+// that need no conversion; it sets the conversion up from the first frame it decodes.
+Mix_Music* LoadMusic(const char* name)
+{
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mp3FrameLayout first = {};
+    SDL_AudioCVT conversion;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || !FindFirstMp3Frame(name, first) ||
+        SDL_BuildAudioCVT(&conversion, AUDIO_S16, Uint8(first.channels), first.rate, format, Uint8(channels), rate) != 0)
+        return nullptr;
+    return Mix_LoadMUSType_RW(SDL_RWFromFile(name, "rb"), MUS_MP3, 1);
+}
 
 } // namespace
 
@@ -58,9 +91,9 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name, FMOD_
         return FMOD_ERR_FAILED;
     FMOD_SOUND* made = new FMOD_SOUND;
     if (mode & FMOD_CREATESTREAM)
-        made->music = Mix_LoadMUS(name);
+        made->music = LoadMusic(name);
     else
-        made->chunk = Mix_LoadWAV(name);
+        made->chunk = LoadSample(name);
     if (made->music == nullptr && made->chunk == nullptr) {
         delete made;
         return FMOD_ERR_FAILED;

@@ -24,7 +24,7 @@ purpose="${1:-test}"
 play_packages=(
     # build
     cmake g++ make pkg-config
-    libsdl1.2-dev libsdl-mixer1.2-dev libgl1-mesa-dev libglu1-mesa-dev
+    libsdl1.2-dev libsdl-mixer1.2-dev libmad0-dev libgl1-mesa-dev libglu1-mesa-dev
     libfreetype-dev libfontconfig-dev
     # play: the GL driver, MP3 decoding for SDL_mixer, the text line's font, and a virtual
     # X server for a machine without a display
@@ -52,7 +52,7 @@ target_packages=(
 # keymaps in its own. The tools that drive and watch the game are the machine's own, since only
 # the game, the test programs and the X server need to run emulated.
 cross_libraries=(
-    libsdl1.2-dev libsdl-mixer1.2-dev libgl-dev libglu1-mesa-dev libfreetype-dev libfontconfig-dev
+    libsdl1.2-dev libsdl-mixer1.2-dev libmad0-dev libgl-dev libglu1-mesa-dev libfreetype-dev libfontconfig-dev
     libgtest-dev libtinyobjloader-dev libgl1-mesa-dri libmad0 xvfb x11-xkb-utils
 )
 cross_tools=(

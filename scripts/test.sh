@@ -57,7 +57,7 @@ build_ci() {
 }
 timed "$here: ci build" build_ci
 timed "$here: clang-tidy" bash scripts/tidy.sh
-timed "$here: fuzzing the model reader" bash scripts/fuzz-reader.sh "${SKARNHOLT_FUZZ_SECONDS:-60}"
+timed "$here: fuzzing the file readers" bash scripts/fuzz.sh "${SKARNHOLT_FUZZ_SECONDS:-45}"
 timed "$here: sanitizers" bash scripts/sanitize.sh
 timed "$here: CTest" ctest --preset ci
 

@@ -172,6 +172,19 @@ build_mad() {
     step make -j"$jobs" LDFLAGS="-no-undefined $reproducible_link"
     step make install
     strip_dll libmad-0.dll
+    # Upstream's build installs no pkg-config file; Debian's packaging adds this one.
+    mkdir -p "$prefix/lib/pkgconfig"
+    cat >"$prefix/lib/pkgconfig/mad.pc" <<PC
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: mad
+Description: MPEG Audio Decoder
+Version: ${mad_version%%-*}
+Libs: -L\${libdir} -lmad
+Cflags: -I\${includedir}
+PC
 }
 
 build_mixer() {

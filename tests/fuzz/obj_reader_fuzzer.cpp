@@ -2,13 +2,12 @@
 // OBJ file, the rest is the MTL file "fuzz.mtl" that the OBJ part may name with "mtllib".
 #include "model/objLoader.h"
 #include "render/CTexture.h"
+#include "tests/fuzz/PrivateFolder.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <unistd.h>
 
 // The reader never touches a texture; this stand-in keeps the fuzzer free of SDL.
@@ -17,23 +16,6 @@ CTexture::~CTexture() {}
 void CTexture::Use() {}
 
 namespace {
-
-std::string folder;
-
-void WriteFile(const char* name, const uint8_t* data, size_t size)
-{
-    FILE* const file = std::fopen(name, "wb");
-    if (file == nullptr)
-        std::abort();
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-}
-
-void RemoveFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
 
 // What the loader relies on: at most four corners, terminated names and file names.
 void CheckScene(const obj_scene_data& scene)
@@ -56,11 +38,8 @@ void CheckScene(const obj_scene_data& scene)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The model files live in a private folder; the line trace is large and of no interest.
-    std::string pattern = (std::filesystem::temp_directory_path() / "obj-reader-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0)
+    if (chdir(PrivateFolder::Make("obj-reader-fuzz").c_str()) != 0)
         std::abort();
-    folder = pattern;
-    std::atexit(RemoveFolder);
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
         std::abort();
     return 0;
@@ -70,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const auto* const nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t objSize = nul != nullptr ? static_cast<size_t>(nul - data) : size;
-    WriteFile("fuzz.obj", data, objSize);
-    WriteFile("fuzz.mtl", data + objSize + (nul != nullptr ? 1 : 0), size - objSize - (nul != nullptr ? 1 : 0));
+    PrivateFolder::Write("fuzz.obj", data, objSize);
+    PrivateFolder::Write("fuzz.mtl", data + objSize + (nul != nullptr ? 1 : 0), size - objSize - (nul != nullptr ? 1 : 0));
 
     obj_scene_data scene;
     if (parse_obj_scene(&scene, "fuzz.obj") != 1)

@@ -4,8 +4,8 @@
 # libraries that no definition of its own replaces), and FreeType's glyph tests (Linux's font
 # path); the Windows font path has tests of its own.
 skarnholt_tests(platform MODE plain
-  SOURCES platform/SoundTest.cpp
-  LIBS skarnholt_sound PkgConfig::SDL PkgConfig::SDL_MIXER)
+  SOURCES platform/SoundTest.cpp platform/WaveCheckTest.cpp platform/DamagedFileTest.cpp
+  LIBS skarnholt_sound skarnholt_texture PkgConfig::SDL PkgConfig::SDL_MIXER)
 skarnholt_tests(world MODE plain
   SOURCES world/CityTest.cpp world/ParticleTest.cpp world/ZombieTest.cpp
   LIBS skarnholt_world)
