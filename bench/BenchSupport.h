@@ -1,7 +1,7 @@
 // Small tools of the benchmark: timing runs and their medians and quartiles.
 #pragma once
 
-#include "measure/Clock.h"
+#include "testbed/Clock.h"
 
 #include <string>
 #include <vector>

@@ -7,9 +7,9 @@
 #include "SilencedStdout.h"
 #include "app/CApp.h"
 #include "app/GameSettings.h"
-#include "measure/ActiveParticles.h"
-#include "support/SdlEvents.h"
-#include "support/SdlVideo.h"
+#include "testbed/ActiveParticles.h"
+#include "testbed/SdlEvents.h"
+#include "testbed/SdlVideo.h"
 
 #include <GL/gl.h>
 #include <SDL.h>

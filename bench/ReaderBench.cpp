@@ -4,7 +4,7 @@
 
 #include "SilencedStdout.h"
 #include "model/objLoader.h"
-#include "support/ScratchFolder.h"
+#include "testbed/ScratchFolder.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,7 +4,7 @@
 //   swap <ns> <peak kB> <CPU ms>   the monotonic clock at the swap's return, the peak memory so
 //                                  far, and the processor time all the program's threads used
 #include "ProcessMemory.h"
-#include "measure/Clock.h"
+#include "testbed/Clock.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "ReaderBench.h"
 #include "ProcessMemory.h"
 #include "StartupBench.h"
-#include "support/XvfbServer.h"
+#include "testbed/XvfbServer.h"
 
 #include <cstdio>
 #include <cstdlib>

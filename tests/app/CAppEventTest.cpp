@@ -2,7 +2,7 @@
 // synthetic SDL events; no window or GL context is involved.
 #include "app/CApp.h"
 #include "app/GameSettings.h"
-#include "support/SdlEvents.h"
+#include "testbed/SdlEvents.h"
 
 #include <gtest/gtest.h>
 

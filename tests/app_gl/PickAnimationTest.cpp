@@ -3,9 +3,9 @@
 // falls just before the blast, and the flash shines from the blast.
 #include "app/CApp.h"
 #include "app_gl/GameWindow.h"
-#include "measure/ActiveParticles.h"
+#include "testbed/ActiveParticles.h"
 #include "support/ScriptedClock.h"
-#include "support/SdlEvents.h"
+#include "testbed/SdlEvents.h"
 #include "world/CParticle.h"
 #include "world/CZombie.h"
 #include "world/SceneGeometry.h"

@@ -2,7 +2,7 @@
 // finds it, and a pass that leaves the picture, the matrices and the render mode alone.
 #include "app/CApp.h"
 #include "app_gl/GameWindow.h"
-#include "support/SdlEvents.h"
+#include "testbed/SdlEvents.h"
 #include "world/SceneGeometry.h"
 
 #include <GL/gl.h>

@@ -3,7 +3,7 @@
 #include "AssetTestSupport.h"
 
 #include "platform/Sound.h"
-#include "support/ScratchFolder.h"
+#include "testbed/ScratchFolder.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,7 +1,7 @@
 // Tests of the OBJ and MTL reader on small model files written by the tests.
 #include "model/objLoader.h"
 #include "support/CaptureOutput.h"
-#include "support/ScratchFolder.h"
+#include "testbed/ScratchFolder.h"
 
 #include <climits>
 #include <cstring>

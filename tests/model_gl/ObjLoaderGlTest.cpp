@@ -1,7 +1,7 @@
 // Tests of the model loader in the test window: its report, its display list and Draw.
 #include "model/objLoader.h"
 #include "support/CaptureOutput.h"
-#include "support/ScratchFolder.h"
+#include "testbed/ScratchFolder.h"
 #include "render/CTexture.h"
 
 #include <GL/gl.h>

@@ -1,7 +1,7 @@
 // The sound layer stays silent, never fatal, whatever fails: no device, a missing or
 // unreadable file, or calls on handles that were never made.
 #include "platform/Sound.h"
-#include "support/ScratchFolder.h"
+#include "testbed/ScratchFolder.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -23,7 +23,7 @@
 // With SKARNHOLT_PROBE_NO_LISTS set, glGenLists gives 0, as a driver out of lists would.
 // With SKARNHOLT_PROBE_TIME set, time() gives that many seconds: the game seeds its random
 // numbers from it, so every start builds the same city with the same zombies.
-#include "measure/Clock.h"
+#include "testbed/Clock.h"
 
 #include <GL/glu.h>
 #include <SDL.h>

@@ -1,6 +1,6 @@
 // CTexture: BMP files of every depth reach the GL with the right colours, and failures stay harmless.
 #include "render/CTexture.h"
-#include "support/ScratchFolder.h"
+#include "testbed/ScratchFolder.h"
 
 #include <GL/gl.h>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Entry point of the GL test programs: a private Xvfb for the whole run and, where the
 // tests want it, one 1024x768 double-buffered GL window made current before they start.
 // Under Wine the display is the one Wine itself was started on (scripts/test-windows.sh).
-#include "support/SdlVideo.h"
+#include "testbed/SdlVideo.h"
 #ifndef _WIN32
-#include "support/XvfbServer.h"
+#include "testbed/XvfbServer.h"
 #endif
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 // The explosion burst: start values and their draws, the move step, and how long particles live.
 #include "WorldTestSupport.h"
-#include "measure/ActiveParticles.h"
+#include "testbed/ActiveParticles.h"
 #include "world/CParticle.h"
 
 #include <cmath>

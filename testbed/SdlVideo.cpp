@@ -1,5 +1,5 @@
 // Starts SDL's video and timer, retrying the one failure a fresh Xvfb is known for.
-#include "support/SdlVideo.h"
+#include "testbed/SdlVideo.h"
 
 #include <SDL.h>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Starts Xvfb with -displayfd so that parallel test runs never fight over a display number.
-#include "support/XvfbServer.h"
+#include "testbed/XvfbServer.h"
 
 #include <csignal>
 #include <cstdio>
