@@ -2,6 +2,7 @@
 // from fuzzing: each now gives the quiet failure of a missing file, and the layer goes on.
 #include "platform/Sound.h"
 #include "render/TextureImage.h"
+#include "testbed/ScratchFolder.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -25,11 +26,13 @@ class DamagedSound : public testing::Test {
 protected:
     void SetUp() override
     {
-        // SDL's disk driver mixes into a file as fast as it can: a stream that slipped
-        // through would be decoded at once.
+        // SDL's disk driver mixes into a file at a buffer a millisecond, some ninety times
+        // faster than it plays: a stream that slipped through would be decoded at once. (SDL 2's
+        // driver takes only a regular file or a pipe, not /dev/null.)
+        ASSERT_TRUE(scratch.Made());
         setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        setenv("SDL_DISKAUDIOFILE", scratch.Path("mixed.raw").c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "1", 1);
         ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
         ASSERT_EQ(FMOD_System_Init(system, 32, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
     }
@@ -54,6 +57,7 @@ protected:
         }
     }
 
+    const ScratchFolder scratch;
     FMOD_SYSTEM* system = nullptr;
 };
 
