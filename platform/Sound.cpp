@@ -45,16 +45,16 @@ Mix_Chunk* LoadSample(const char* name)
 }
 
 // Music is always read as MP3, whatever the name, since only that reader is checked for.
-// SDL_mixer's MP3 reader converts each frame in place in a buffer that only holds frames
-// that need no conversion; it sets the conversion up from the first frame it decodes.
+// SDL_mixer's MP3 reader converts each frame in place in a buffer that only holds a frame
+// that does not grow; it sets the conversion up from the first frame it decodes. A frame at
+// the mixer's rate and channels needs at most its bytes swapped (on a big-endian machine).
 Mix_Music* LoadMusic(const char* name)
 {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mp3FrameLayout first = {};
-    SDL_AudioCVT conversion;
     if (Mix_QuerySpec(&rate, &format, &channels) == 0 || !FindFirstMp3Frame(name, first) ||
-        SDL_BuildAudioCVT(&conversion, AUDIO_S16, Uint8(first.channels), first.rate, format, Uint8(channels), rate) != 0)
+        first.rate != rate || first.channels != channels)
         return nullptr;
     return Mix_LoadMUSType_RW(SDL_RWFromFile(name, "rb"), MUS_MP3, 1);
 }
