@@ -95,4 +95,6 @@ class Xvfb:
     def screenshot(self, width=1024, height=768):
         """The top-left corner of the screen, where the game's window stands, as RGB."""
         raw = self.root.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
-        return Image.frombytes("RGB", (width, height), raw.data, "raw", "BGRX")
+        # 32-bit pixels in the server's byte order: a big-endian server sends them XRGB.
+        layout = "XRGB" if self.connection.display.info.image_byte_order == X.MSBFirst else "BGRX"
+        return Image.frombytes("RGB", (width, height), raw.data, "raw", layout)
