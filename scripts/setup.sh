@@ -80,11 +80,14 @@ test_packages=(
 
 # The Windows build: MinGW-w64's -posix compilers and Windows headers, what builds SDL, SDL_mixer
 # and libmad from Debian's source packages, GoogleTest's sources, the icon and installer
-# makers, zip, and Wine with an X server and xdotool to run and drive the result.
+# makers, zip, and Wine with an X server and xdotool to run and drive the result; its
+# end-to-end tests take the tools of the Linux build (so the play packages and GoogleTest
+# come too), pytest and OCR.
 windows_packages=(
     cmake make pkg-config g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-    dpkg-dev autoconf automake libtool googletest
+    dpkg-dev autoconf automake libtool googletest libgtest-dev
     icoutils nsis zip wine wine64 xvfb xauth xdotool x11-utils imagemagick binutils-mingw-w64-x86-64
+    python3 python3-pytest python3-xlib python3-pil python3-numpy tesseract-ocr tesseract-ocr-eng
 )
 
 cross="${SKARNHOLT_CROSS_ARCH:-}"
@@ -95,7 +98,7 @@ case "$purpose" in
     cross) packages=(cmake make pkg-config "${package_packages[@]}" "crossbuild-essential-$cross"
                      "${cross_libraries[@]/%/:$cross}" "${cross_tools[@]}") ;;
     target) packages=("${target_packages[@]}") ;;
-    windows) packages=("${windows_packages[@]}") ;;
+    windows) packages=("${play_packages[@]}" "${windows_packages[@]}") ;;
     play) packages=("${play_packages[@]}") ;;
     package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
     bench) packages=("${play_packages[@]}" "${bench_packages[@]}") ;;

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The Windows build's tests under Wine, on a private Xvfb with a Wine prefix of the build's own:
 #   1. the unit and GL tests of the "windows" preset through CTest, Wine as the emulator;
-#   2. the downloads (scripts/package-windows.sh): the program and its DLLs import only
+#   2. the end-to-end tests that judge the game by its window, sound and output alone, with the
+#      Windows program as the game (their "windows" launcher; the Linux build's tile_pixel
+#      tells them where the city's tiles appear);
+#   3. the downloads (scripts/package-windows.sh): the program and its DLLs import only
 #      Windows' own DLLs and those in the zip; the installer installs silently, the game
 #      started as its shortcut starts it quits with status 0 on Escape's release, and the
 #      uninstaller removes everything it made.
@@ -58,7 +61,16 @@ start_wine "$build/wine"
 ctest --preset windows
 wineserver -k >/dev/null 2>&1 || true
 
-# ---- 2. the downloads
+# ---- 2. end-to-end tests under Wine, each on an X server of its own
+cmake --preset ci >/dev/null
+cmake --build --preset ci --target tile_pixel >/dev/null
+SKARNHOLT_LAUNCHERS=windows SKARNHOLT_WINDOWS_BUILD_DIR="$build" SKARNHOLT_TOOLS_DIR="$root/build/test-tools" \
+    /usr/bin/python3 -m pytest -q -rs -p no:cacheprovider tests/e2e/test_start_and_quit.py \
+    tests/e2e/test_picture.py tests/e2e/test_pick.py::test_blast_on_a_zombie \
+    tests/e2e/test_sound.py::test_music tests/e2e/test_drills.py::test_drill_missing_assets \
+    || fail "the end-to-end tests under Wine"
+
+# ---- 3. the downloads
 bash scripts/package-windows.sh >/dev/null
 dist="$root/build-windows-pkg/dist"
 zip_file=$(ls "$dist"/skarnholt-*-windows-x86_64.zip)

@@ -42,7 +42,7 @@ def scratch(tmp_path, launcher):
     folder = tmp_path / "run"
     folder.mkdir()
     for asset in launcher.assets.iterdir():
-        if asset.is_file() and asset.name != "skarnholt":
+        if asset.is_file() and asset != launcher.program and asset.suffix != ".dll":
             shutil.copy(asset, folder)
     return folder
 
@@ -53,12 +53,12 @@ def game(settings, xvfb, launcher, scratch, tmp_path):
     run = Game(settings, xvfb, launcher, scratch, tmp_path)
     yield run
     run.stop()
+    launcher.finish()
 
 
 @pytest.fixture(scope="session")
 def city(settings):
     return City(settings)
-
 
 
 @pytest.fixture(scope="session")

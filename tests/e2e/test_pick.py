@@ -1,12 +1,18 @@
 """A click on a tile: the green marker on that tile at once, gone by 4 s, and exactly one
 explosion sound, started 1.9 s after the game took the click. Times are read from the game's
-own frames in the probe's log, so that the checks hold however fast it draws."""
+own frames in the probe's log, so that the checks hold however fast it draws; a click on a
+zombie is judged as a player would judge it, so that it holds for a game the probe cannot
+enter (the Windows build under Wine)."""
 import os
 import signal
 import time
 
+import numpy
+import pytest
+
 from harness.audio import Capture, captured_seconds, disk_audio
-from harness.city import LASTING_CITY, is_green
+from harness.city import LASTING_CITY, is_green, marker_shown
+from harness.pictures import box, zombie_pixels, zombies_left
 
 TILE = (9, 14)
 
@@ -18,6 +24,8 @@ def wait_after(game, since_ns, ms):
 
 
 def test_pick(game, xvfb, city, scratch, tmp_path):
+    if not game.probed:
+        pytest.skip("the pick's frames are told apart by the probe, which this game cannot take")
     # Without music the captured audio holds nothing but the explosions.
     (scratch / "Buzz-0001.mp3").unlink(missing_ok=True)
     audio = tmp_path / "audio.raw"
@@ -53,11 +61,9 @@ def test_pick(game, xvfb, city, scratch, tmp_path):
     wait_after(game, second, 4500)
     game.quit_expecting_zero()
 
-    # The marker is a ring of radii 0.4 and 0.8 around the tile's centre, half a unit up.
+    assert marker_shown(marker, city.tile, *TILE), "no green marker around tile 9,14"
     for column, row in ((9.4, 14), (8.6, 14), (9, 14.4), (9, 13.6)):
-        ring = city.tile(column, row, 0.5)
-        assert is_green(marker, ring), f"no green marker at tile 9,14 ({column} {row})"
-        assert not is_green(after, ring), "the marker is still there after 4 s"
+        assert not is_green(after, city.tile(column, row, 0.5)), "the marker is still there after 4 s"
     assert not is_green(marker, city.tile(9, 14, 0.5)), "the marker's hole is filled"
     assert not is_green(marker, city.tile(11, 14, 0.5)), "the marker spills onto tile 11,14"
 
@@ -80,3 +86,50 @@ def test_pick(game, xvfb, city, scratch, tmp_path):
     assert first_heard_after < capture.onsets[0] < second_heard_after < capture.onsets[1], \
         f"explosions heard at {capture.onsets} s of the capture; clicks at {first_heard_after:.3f} and {second_heard_after:.3f} s"
     print(f"explosion started {delay:.3f} s after the pick; each of two heard once")
+
+
+def green_pixels(picture, x, y, reach=60):
+    pixels = numpy.asarray(box(picture, x - reach, y - reach, 2 * reach, 2 * reach), dtype=int)
+    red, green, blue = pixels[..., 0], pixels[..., 1], pixels[..., 2]
+    return int(((green - red > 25) & (green - blue > 25)).sum())
+
+
+def test_blast_on_a_zombie(game, xvfb, scratch, tmp_path):
+    """The zombie nearest the middle of the window is clicked: the marker shows around it, the
+    explosion is heard 1.9 s later, and by 4.5 s the zombie is gone and the count is lower."""
+    (scratch / "Buzz-0001.mp3").unlink(missing_ok=True)
+    audio = tmp_path / "audio.raw"
+    game.start(**disk_audio(audio))
+    game.wait_frames(3)
+    xvfb.key("1")
+    game.wait_frames(5)
+    before = xvfb.screenshot()
+    zombies = zombie_pixels(before)
+    assert len(zombies), "no zombie stands on the floor"
+    x, y = (int(v) for v in zombies[numpy.abs(zombies - (512, 420)).sum(axis=1).argmin()])
+
+    xvfb.move_pointer(x, y)
+    time.sleep(0.1)
+    clicked_at = captured_seconds(audio)
+    clicked = time.monotonic()
+    xvfb.click()
+    # The marker stands at the centre of the tile under the click, within a cell of the zombie.
+    assert game.await_frames(10, lambda: green_pixels(xvfb.screenshot(), x, y) > 100), \
+        game.report(f"the click on the zombie at {x},{y} showed no marker within 10 frames")
+    time.sleep(max(0, clicked + 4.5 - time.monotonic()))
+    if game.await_frames(2) or game.alive():
+        after = xvfb.screenshot()
+        game.quit_expecting_zero()
+        left = numpy.abs(zombie_pixels(after) - (x, y)).max(axis=1)
+        assert left.min(initial=99) > 6, f"the zombie at {x},{y} still stands 4.5 s after the click"
+        count = zombies_left(after)
+        assert count is not None and count < 50, f"the text line counts {count} zombies left after the blast"
+    else:
+        # Every zombie stood within the blast, and the game rightly ended by itself.
+        assert game.wait_exit(0) == 0, game.report("the game died after the blast")
+
+    capture = Capture(audio)
+    assert len(capture.onsets) == 1, f"expected one explosion, heard: {capture}"
+    delay = capture.onsets[0] - clicked_at
+    print(f"explosion heard {delay:.3f} s after the click")
+    assert 1.75 <= delay <= 2.2, f"the explosion was heard {delay:.3f} s after the click, not 1.9 s"

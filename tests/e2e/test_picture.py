@@ -1,14 +1,12 @@
 """The city as the player sees it: a textured floor in the floor texture's own colours,
 textured buildings standing on the cells that are always building cells, the 1 key hiding
 and showing them, and the text line at the top read back by OCR."""
-import io
 import re
-import subprocess
 
 import pytest
 from PIL import Image
 
-from harness.pictures import box, changed_share, colours_in, mean_rgb
+from harness.pictures import OCR_DIGITS, OCR_ZEROS, box, changed_share, colours_in, mean_rgb, read_text
 
 
 @pytest.fixture
@@ -60,25 +58,17 @@ def test_city_picture(shots, game, scratch, city):
     assert textured >= 30, f"only {textured} of 36 buildings look textured"
 
 
-def read_text(picture, x, y, width, height):
-    """The text in a box of the picture; OCR wants it enlarged."""
-    png = io.BytesIO()
-    box(picture, x, y, width, height).resize((width * 4, height * 4), Image.LANCZOS).save(png, "PNG")
-    words = subprocess.run(["tesseract", "stdin", "stdout"], input=png.getvalue(), capture_output=True).stdout.decode()
-    return " ".join(words.split())
-
-
 def test_overlay(shots, game):
     assert "Loading font" in game.stdout().splitlines(), "no 'Loading font' line"
     # Both lines stand in the top 60 pixels: the count from x = 204, the time from x = 614.
     left = read_text(shots["city"], 180, 15, 300, 40)
     right = read_text(shots["city"], 590, 15, 300, 40)
     print(f"left of the middle: '{left}'; right of it: '{right}'")
-    # OCR reads digits less reliably than words: a 0 may come back as O, o or D.
-    count = re.search(r"Zombies left: *([0-9OoD]{3})", left)
+    count = re.search(f"Zombies left: *({OCR_DIGITS}{{3}})", left)
     assert count, f"no 'Zombies left:' count left of the middle: '{left}'"
-    assert count.group(1).translate(str.maketrans("OoD", "000")) == "050", f"the count reads '{count.group(1)}', not 050"
-    assert re.search(r"Time: *[0-9OoD]{2}:[0-9OoD]{2}:[0-9OoD]{2}", right), f"the time is not shown as mm:ss:hh: '{right}'"
+    assert count.group(1).translate(OCR_ZEROS) == "050", f"the count reads '{count.group(1)}', not 050"
+    time_shown = ":".join([f"{OCR_DIGITS}{{2}}"] * 3)
+    assert re.search(f"Time: *{time_shown}", right), f"the time is not shown as mm:ss:hh: '{right}'"
     # The left half reads as the count alone: an OCR that read nothing there would prove
     # nothing about where the time stands.
     left_half = read_text(shots["city"], 0, 15, 400, 40)

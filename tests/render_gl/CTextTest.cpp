@@ -1,10 +1,10 @@
 // CText: glyph lists drawn exactly from the font's bitmaps, and Print calling only lists of its block.
 #include "render/CText.h"
+#include "support/WindowPixels.h"
 
 #include "platform/GlyphFont.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <algorithm>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
@@ -79,17 +79,7 @@ class CTextTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        glViewport(0, 0, windowWidth, windowHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(0, windowWidth, 0, windowHeight);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_TEXTURE_2D);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
+        DrawInWindowPixels(windowWidth, windowHeight);
         while (glGetError() != GL_NO_ERROR) {
         }
     }

@@ -2,10 +2,10 @@
 // context, one glyph list per code from 32 to 127, and every glyph, the space included,
 // advancing the raster position by the font's own width.
 #include "render/CText.h"
+#include "support/WindowPixels.h"
 
 #include <windows.h>
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -40,16 +40,7 @@ class GlyphListsWindowsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        glViewport(0, 0, windowWidth, windowHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(0, windowWidth, 0, windowHeight);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_TEXTURE_2D);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
+        DrawInWindowPixels(windowWidth, windowHeight);
         testing::internal::CaptureStdout();
         text = std::make_unique<CText>();
         testing::internal::GetCapturedStdout();

@@ -25,3 +25,10 @@ def is_green(picture, position):
     """The pick marker's colour: green clearly above red and blue."""
     red, green, blue = picture.getpixel(position)
     return green - red > 25 and green - blue > 25
+
+
+def marker_shown(picture, tile, column, row):
+    """The pick marker, a green ring of radii 0.4 and 0.8 world units half a unit above the
+    tile's centre, seen on all four sides at 0.6 units (0.4 of a 1.5-unit cell)."""
+    return all(is_green(picture, tile(column + dx, row + dz, 0.5))
+               for dx, dz in ((0.4, 0), (-0.4, 0), (0, 0.4), (0, -0.4)))

@@ -5,8 +5,13 @@ import signal
 import subprocess
 import time
 
+from harness.city import marker_shown
 from harness.probe_log import ProbeLog
 from harness.process import stop_process
+
+# Without the probe frames are not counted but taken to come at least this often: software GL
+# under Wine draws the city over a hundred times a second on this kind of machine.
+UNPROBED_FRAME_SECONDS = 0.1
 
 
 class Game:
@@ -18,8 +23,10 @@ class Game:
         self.stdout_path = logs / "stdout"
         self.stderr_path = logs / "stderr"
         self.probe = ProbeLog(logs / "probe.log")
+        self.probed = launcher.probed
         self.process = None
         self.status = None
+        self.spawned = 0.0
 
     # --- starting and ending -----------------------------------------------------------------
 
@@ -34,11 +41,12 @@ class Game:
     def spawn(self, probe=True, **extra):
         """Starts the game without waiting for its window; a value of None unsets a variable."""
         argv, launcher_env = self.launcher.command(self.scratch)
-        env = self.environment(probe, {**launcher_env, **extra})
+        env = self.environment(probe and self.probed, {**launcher_env, **extra})
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
             self.process = subprocess.Popen(argv, cwd=self.scratch, env=env, stdout=out,
                                             stderr=err, stdin=subprocess.DEVNULL)
         self.status = None
+        self.spawned = time.monotonic()
 
     def start(self, probe=True, **extra):
         """Starts the game and waits for its window, moved to the screen's corner. Classic SDL
@@ -114,15 +122,22 @@ class Game:
 
     # --- waiting on frames -------------------------------------------------------------------
 
+    def frames(self):
+        """Frames presented so far: counted by the probe, or, without it, as many as the game
+        presents at the slowest rate the tests allow it."""
+        if self.probed:
+            return self.probe.frames()
+        return int((time.monotonic() - self.spawned) / UNPROBED_FRAME_SECONDS)
+
     def await_frames(self, frames, condition=lambda: False):
         """Waits until condition() holds; False when the game has presented that many more
         frames first, died, or presented none for a minute. The game takes one event a frame,
         so frames, not seconds, say how long input may take to be seen: a wall-clock pause long
         enough for an emulated machine would only slow the tests on a native one."""
-        enough = self.probe.frames() + frames
+        enough = self.frames() + frames
         last, still_since = -1, time.monotonic()
         while not condition():
-            now = self.probe.frames()
+            now = self.frames()
             if now >= enough or not self.alive():
                 return False
             if now != last:
@@ -135,9 +150,9 @@ class Game:
     def wait_frames(self, frames):
         """Waits until the game has presented that many more frames, so that input made before
         has been taken and drawn."""
-        enough = self.probe.frames() + frames
+        enough = self.frames() + frames
         self.await_frames(frames)
-        assert self.probe.frames() >= enough, self.report(
+        assert self.frames() >= enough, self.report(
             f"the game died or stopped presenting frames while {frames} more were awaited")
 
     def expect_seen(self, counter, before, made, what):
@@ -153,7 +168,13 @@ class Game:
 
     def click_tile_expecting_marker(self, tile, column, row):
         """Clicks a tile of the starting view; the game must run the pick pass and draw the
-        marker within the next ten frames."""
+        marker within the next ten frames. Without the probe the marker must be seen on the
+        screen, where nothing may stand in front of it."""
+        if not self.probed:
+            self.xvfb.click_at(*tile(column, row))
+            assert self.await_frames(10, lambda: marker_shown(self.xvfb.screenshot(), tile, column, row)), \
+                self.report(f"the click on tile {column},{row} showed no marker within 10 frames")
+            return
         passes, markers = self.pick_passes(), self.probe.markers_drawn()
         self.xvfb.click_at(*tile(column, row))
         self.wait_frames(10)

@@ -1,5 +1,17 @@
-"""Measures of screenshots: colours counted, compared and averaged over boxes."""
+"""Measures of screenshots: colours counted, compared and averaged over boxes, the zombies
+standing on the floor, and the text line read by OCR."""
+import io
+import re
+import subprocess
+
 import numpy
+from PIL import Image
+
+# OCR reads digits less reliably than words: a 0 may come back as O, o or D.
+OCR_DIGITS = "[0-9OoD]"
+OCR_ZEROS = str.maketrans("OoD", "000")
+# A zombie is a lit white point, far brighter than the lit floor around it.
+ZOMBIE_LEVEL = 100
 
 
 def box(picture, x, y, width, height):
@@ -21,3 +33,25 @@ def changed_share(before, after, fuzz=0.08):
 
 def mean_rgb(picture):
     return numpy.asarray(picture.convert("RGB"), dtype=numpy.float64).reshape(-1, 3).mean(axis=0)
+
+
+def read_text(picture, x, y, width, height):
+    """The text in a box of the picture; OCR wants it enlarged."""
+    png = io.BytesIO()
+    box(picture, x, y, width, height).resize((width * 4, height * 4), Image.LANCZOS).save(png, "PNG")
+    words = subprocess.run(["tesseract", "stdin", "stdout"], input=png.getvalue(), capture_output=True).stdout.decode()
+    return " ".join(words.split())
+
+
+def zombies_left(picture):
+    """The count the text line shows left of the middle, or None where OCR reads none."""
+    found = re.search(f"Zombies left: *({OCR_DIGITS}{{3}})", read_text(picture, 180, 15, 300, 40))
+    return int(found.group(1).translate(OCR_ZEROS)) if found else None
+
+
+def zombie_pixels(picture, below=68):
+    """Window positions (x, y) of the pixels of the zombies below the text line, as the city
+    looks with its buildings hidden."""
+    pixels = numpy.asarray(picture.convert("RGB"))[below:]
+    rows, columns = numpy.nonzero(pixels.min(axis=2) > ZOMBIE_LEVEL)
+    return numpy.stack([columns, rows + below], axis=1)
