@@ -20,8 +20,10 @@ build="$root/build-fuzz"
 (cd "$root" && cmake --preset fuzzing >/dev/null && cmake --build --preset fuzzing -j2 >/dev/null)
 mkdir -p "$build/artifacts"
 
-# The fuzzers add inputs to their corpora and write their files: keep all of that out of the tree.
-work="$(mktemp -d)"
+# The fuzzers add inputs to their corpora and write their files: keep all of that out of the
+# tree, in memory where the machine has a tmpfs for it (the sound targets hand every input to
+# the loaders as a file, and run several times faster when no disk is behind it).
+work="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 findings=0
