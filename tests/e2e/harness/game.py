@@ -6,6 +6,7 @@ import subprocess
 import time
 
 from harness.city import marker_shown
+from harness.pictures import text_line_shown
 from harness.probe_log import ProbeLog
 from harness.process import stop_process
 
@@ -26,7 +27,7 @@ class Game:
         self.probed = launcher.probed
         self.process = None
         self.status = None
-        self.spawned = 0.0
+        self.frames_counted_from = 0.0
 
     # --- starting and ending -----------------------------------------------------------------
 
@@ -46,7 +47,7 @@ class Game:
             self.process = subprocess.Popen(argv, cwd=self.scratch, env=env, stdout=out,
                                             stderr=err, stdin=subprocess.DEVNULL)
         self.status = None
-        self.spawned = time.monotonic()
+        self.frames_counted_from = time.monotonic()
 
     def start(self, probe=True, **extra):
         """Starts the game and waits for its window, moved to the screen's corner. Classic SDL
@@ -56,6 +57,8 @@ class Game:
             window = self.wait_for_window()
             if window is not None:
                 self.xvfb.move_to_corner(window)
+                if not self.probed:
+                    self.wait_for_first_frame()
                 return window
             if "Couldn't open X11 display" not in self.stderr():
                 self.fail("the game window did not appear")
@@ -72,6 +75,16 @@ class Game:
                 return window
             time.sleep(0.1)
         return None
+
+    def wait_for_first_frame(self):
+        """Without the probe: waits until the window shows the text line, which every frame
+        draws, so that the game's frames are counted from its first, as the probe counts them."""
+        deadline = time.monotonic() + 60 * self.settings.time_scale
+        while not text_line_shown(self.xvfb.screenshot()):
+            if not self.alive() or time.monotonic() > deadline:
+                self.fail("the game's window never showed its first frame")
+            time.sleep(0.05)
+        self.frames_counted_from = time.monotonic()
 
     def alive(self):
         return self.process is not None and self.process.poll() is None
@@ -124,10 +137,10 @@ class Game:
 
     def frames(self):
         """Frames presented so far: counted by the probe, or, without it, as many as the game
-        presents at the slowest rate the tests allow it."""
+        presents since its first at the slowest rate the tests allow it."""
         if self.probed:
             return self.probe.frames()
-        return int((time.monotonic() - self.spawned) / UNPROBED_FRAME_SECONDS)
+        return int((time.monotonic() - self.frames_counted_from) / UNPROBED_FRAME_SECONDS)
 
     def await_frames(self, frames, condition=lambda: False):
         """Waits until condition() holds; False when the game has presented that many more

@@ -43,6 +43,13 @@ def read_text(picture, x, y, width, height):
     return " ".join(words.split())
 
 
+def text_line_shown(picture):
+    """True when the text line's count stands left of the window's middle: white letters on
+    black, hundreds of their pixels."""
+    pixels = numpy.asarray(box(picture, 180, 15, 300, 40).convert("L"))
+    return int((pixels > 200).sum()) > 100
+
+
 def zombies_left(picture):
     """The count the text line shows left of the middle, or None where OCR reads none."""
     found = re.search(f"Zombies left: *({OCR_DIGITS}{{3}})", read_text(picture, 180, 15, 300, 40))
