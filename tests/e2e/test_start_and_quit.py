@@ -18,7 +18,7 @@ def test_start_and_quit(game, xvfb):
     xvfb.key_down("Escape")
     # Frames enough for the press to be taken, on a fast machine or a slow one.
     game.await_frames(5)
-    assert game.alive(), "pressing Escape ended the game; only releasing it should"
+    assert game.presenting_frames(), "pressing Escape ended the game; only releasing it should"
     xvfb.key_up("Escape")
     assert game.wait_exit(30) == 0, f"the game ended with status {game.status} after Escape, not 0"
 

@@ -6,7 +6,7 @@ import subprocess
 import time
 
 from harness.city import marker_shown
-from harness.pictures import text_line_shown
+from harness.pictures import box, changed_share, text_line_shown
 from harness.probe_log import ProbeLog
 from harness.process import stop_process
 
@@ -88,6 +88,19 @@ class Game:
 
     def alive(self):
         return self.process is not None and self.process.poll() is None
+
+    def presenting_frames(self):
+        """The game still presents new frames: the probe counts two more, or, without it, the
+        clock of the text line moves within a third of a second (a game that has left its loop
+        may take seconds more to end under Wine, its last frame still shown)."""
+        if self.probed:
+            enough = self.frames() + 2
+            self.await_frames(2)
+            return self.frames() >= enough
+        clock = (590, 15, 300, 40)
+        before = box(self.xvfb.screenshot(), *clock)
+        time.sleep(0.3)
+        return self.alive() and changed_share(before, box(self.xvfb.screenshot(), *clock)) > 0
 
     def wait_exit(self, seconds):
         """The game's exit status, or None when it still runs after that many seconds."""
