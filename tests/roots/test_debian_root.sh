@@ -51,17 +51,17 @@ STAND_IN
 
 root_from_first_release_there() {
     printf '%s\n' trixie >"$scratch/unavailable"
-    PATH="$scratch/bin:$PATH" make_root "$scratch/root" "$host" "xvfb cmake" trixie bookworm \
+    PATH="$scratch/bin:$PATH" make_root "$scratch/made-root" "$host" "xvfb cmake" trixie bookworm \
         >"$scratch/make.out" || fail "no root made: $(cat "$scratch/make.out")"
     grep -q "no trixie root of $host: E: Couldn't download" "$scratch/make.out" ||
         fail "the release that failed is not told: $(cat "$scratch/make.out")"
     local made
-    made="$(cat "$scratch/root/etc/made-with")"
+    made="$(cat "$scratch/made-root/etc/made-with")"
     [[ $made == *"--architectures=$host "* && $made == *"--include=xvfb cmake "* &&
-        $made == *" bookworm $scratch/root.new" ]] || fail "mmdebstrap was asked for something else: $made"
-    [ "$(cat "$scratch/root/etc/apt/sources.list")" = "deb http://mirror.invalid/debian bookworm main" ] ||
-        fail "the root's packages come from more than the release: $(cat "$scratch/root/etc/apt/sources.list")"
-    [ ! -e "$scratch/root.new" ] || fail "the folder the root was made in stayed"
+        $made == *" bookworm $scratch/made-root.new" ]] || fail "mmdebstrap was asked for something else: $made"
+    [ "$(cat "$scratch/made-root/etc/apt/sources.list")" = "deb http://mirror.invalid/debian bookworm main" ] ||
+        fail "the root's packages come from more than the release: $(cat "$scratch/made-root/etc/apt/sources.list")"
+    [ ! -e "$scratch/made-root.new" ] || fail "the folder the root was made in stayed"
 }
 
 no_root_when_every_release_fails() {
