@@ -11,7 +11,7 @@ import numpy
 import pytest
 
 from harness.audio import Capture, captured_seconds, disk_audio
-from harness.city import LASTING_CITY, is_green, marker_shown
+from harness.city import LASTING_CITY, RING_POINTS, green_pixels, is_green, marker_shown
 from harness.pictures import box, zombie_pixels, zombies_left
 
 TILE = (9, 14)
@@ -62,8 +62,8 @@ def test_pick(game, xvfb, city, scratch, tmp_path):
     game.quit_expecting_zero()
 
     assert marker_shown(marker, city.tile, *TILE), "no green marker around tile 9,14"
-    for column, row in ((9.4, 14), (8.6, 14), (9, 14.4), (9, 13.6)):
-        assert not is_green(after, city.tile(column, row, 0.5)), "the marker is still there after 4 s"
+    for dx, dz in RING_POINTS:
+        assert not is_green(after, city.tile(TILE[0] + dx, TILE[1] + dz, 0.5)), "the marker is still there after 4 s"
     assert not is_green(marker, city.tile(9, 14, 0.5)), "the marker's hole is filled"
     assert not is_green(marker, city.tile(11, 14, 0.5)), "the marker spills onto tile 11,14"
 
@@ -88,12 +88,6 @@ def test_pick(game, xvfb, city, scratch, tmp_path):
     print(f"explosion started {delay:.3f} s after the pick; each of two heard once")
 
 
-def green_pixels(picture, x, y, reach=60):
-    pixels = numpy.asarray(box(picture, x - reach, y - reach, 2 * reach, 2 * reach), dtype=int)
-    red, green, blue = pixels[..., 0], pixels[..., 1], pixels[..., 2]
-    return int(((green - red > 25) & (green - blue > 25)).sum())
-
-
 def test_blast_on_a_zombie(game, xvfb, scratch, tmp_path):
     """The zombie nearest the middle of the window is clicked: the marker shows around it, the
     explosion is heard 1.9 s later, and by 4.5 s the zombie is gone and the count is lower."""
@@ -114,7 +108,8 @@ def test_blast_on_a_zombie(game, xvfb, scratch, tmp_path):
     clicked = time.monotonic()
     xvfb.click()
     # The marker stands at the centre of the tile under the click, within a cell of the zombie.
-    assert game.await_frames(10, lambda: green_pixels(xvfb.screenshot(), x, y) > 100), \
+    near = lambda picture: box(picture, x - 60, y - 60, 120, 120)
+    assert game.await_frames(10, lambda: green_pixels(near(xvfb.screenshot())) > 100), \
         game.report(f"the click on the zombie at {x},{y} showed no marker within 10 frames")
     time.sleep(max(0, clicked + 4.5 - time.monotonic()))
     if game.await_frames(2) or game.alive():

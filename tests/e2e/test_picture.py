@@ -6,7 +6,7 @@ import re
 import pytest
 from PIL import Image
 
-from harness.pictures import OCR_DIGITS, OCR_ZEROS, box, changed_share, colours_in, mean_rgb, read_text
+from harness.pictures import CLOCK_BOX, COUNT_BOX, OCR_DIGITS, OCR_ZEROS, box, changed_share, colours_in, mean_rgb, read_text
 
 
 @pytest.fixture
@@ -61,8 +61,8 @@ def test_city_picture(shots, game, scratch, city):
 def test_overlay(shots, game):
     assert "Loading font" in game.stdout().splitlines(), "no 'Loading font' line"
     # Both lines stand in the top 60 pixels: the count from x = 204, the time from x = 614.
-    left = read_text(shots["city"], 180, 15, 300, 40)
-    right = read_text(shots["city"], 590, 15, 300, 40)
+    left = read_text(shots["city"], *COUNT_BOX)
+    right = read_text(shots["city"], *CLOCK_BOX)
     print(f"left of the middle: '{left}'; right of it: '{right}'")
     count = re.search(f"Zombies left: *({OCR_DIGITS}{{3}})", left)
     assert count, f"no 'Zombies left:' count left of the middle: '{left}'"

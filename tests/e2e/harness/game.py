@@ -6,7 +6,7 @@ import subprocess
 import time
 
 from harness.city import marker_shown
-from harness.pictures import box, changed_share, text_line_shown
+from harness.pictures import CLOCK_BOX, box, changed_share, text_line_shown
 from harness.probe_log import ProbeLog
 from harness.process import stop_process
 
@@ -97,10 +97,9 @@ class Game:
             enough = self.frames() + 2
             self.await_frames(2)
             return self.frames() >= enough
-        clock = (590, 15, 300, 40)
-        before = box(self.xvfb.screenshot(), *clock)
+        before = box(self.xvfb.screenshot(), *CLOCK_BOX)
         time.sleep(0.3)
-        return self.alive() and changed_share(before, box(self.xvfb.screenshot(), *clock)) > 0
+        return self.alive() and changed_share(before, box(self.xvfb.screenshot(), *CLOCK_BOX)) > 0
 
     def wait_exit(self, seconds):
         """The game's exit status, or None when it still runs after that many seconds."""

@@ -12,6 +12,9 @@ OCR_DIGITS = "[0-9OoD]"
 OCR_ZEROS = str.maketrans("OoD", "000")
 # A zombie is a lit white point, far brighter than the lit floor around it.
 ZOMBIE_LEVEL = 100
+# Where the text line stands (x, y, width, height): the count from x = 204, the clock from 614.
+COUNT_BOX = (180, 15, 300, 40)
+CLOCK_BOX = (590, 15, 300, 40)
 
 
 def box(picture, x, y, width, height):
@@ -46,13 +49,13 @@ def read_text(picture, x, y, width, height):
 def text_line_shown(picture):
     """True when the text line's count stands left of the window's middle: white letters on
     black, hundreds of their pixels."""
-    pixels = numpy.asarray(box(picture, 180, 15, 300, 40).convert("L"))
+    pixels = numpy.asarray(box(picture, *COUNT_BOX).convert("L"))
     return int((pixels > 200).sum()) > 100
 
 
 def zombies_left(picture):
     """The count the text line shows left of the middle, or None where OCR reads none."""
-    found = re.search(f"Zombies left: *({OCR_DIGITS}{{3}})", read_text(picture, 180, 15, 300, 40))
+    found = re.search(f"Zombies left: *({OCR_DIGITS}{{3}})", read_text(picture, *COUNT_BOX))
     return int(found.group(1).translate(OCR_ZEROS)) if found else None
 
 
