@@ -109,7 +109,18 @@ echo "ok: the installer installs silently: the zip's files, the shortcut, the un
 
 # Started as Explorer starts a shortcut: no console, so the game's output goes to the player's
 # application data, and nothing is written in the install folder.
-app_data="$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)/Skarnholt"
+# Asked again if Wine answers nothing: a CI run once got an empty answer, never seen by hand.
+local_app_data() {
+    local windows_path
+    windows_path=$(wine cmd /c echo %LOCALAPPDATA% 2>>"$scratch/wine-errors" | tr -d '\r')
+    [ -n "$windows_path" ] && winepath -u "$windows_path" 2>>"$scratch/wine-errors"
+}
+for _ in 1 2 3 4 5; do
+    app_data=$(local_app_data) && [ -n "$app_data" ] && break
+    sleep 1
+done
+[ -n "$app_data" ] || fail "Wine did not give the player's application data folder: $(tail -n 5 "$scratch/wine-errors")"
+app_data="$app_data/Skarnholt"
 start_game() {
     wine start /wait /d "$folder" "$target" >/dev/null 2>&1 &
     game=$!
