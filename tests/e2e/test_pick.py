@@ -112,7 +112,8 @@ def test_blast_on_a_zombie(game, xvfb, scratch, tmp_path):
     assert game.await_frames(10, lambda: green_pixels(near(xvfb.screenshot())) > 100), \
         game.report(f"the click on the zombie at {x},{y} showed no marker within 10 frames")
     time.sleep(max(0, clicked + 4.5 - time.monotonic()))
-    if game.await_frames(2) or game.alive():
+    game.await_frames(2)
+    if game.alive():
         after = xvfb.screenshot()
         game.quit_expecting_zero()
         left = numpy.abs(zombie_pixels(after) - (x, y)).max(axis=1)

@@ -6,7 +6,7 @@ import re
 import pytest
 from PIL import Image
 
-from harness.pictures import CLOCK_BOX, COUNT_BOX, OCR_DIGITS, OCR_ZEROS, box, changed_share, colours_in, mean_rgb, read_text
+from harness.pictures import CLOCK_BOX, COUNT_BOX, OCR_DIGITS, box, changed_share, colours_in, count_in, mean_rgb, read_text
 
 
 @pytest.fixture
@@ -64,9 +64,9 @@ def test_overlay(shots, game):
     left = read_text(shots["city"], *COUNT_BOX)
     right = read_text(shots["city"], *CLOCK_BOX)
     print(f"left of the middle: '{left}'; right of it: '{right}'")
-    count = re.search(f"Zombies left: *({OCR_DIGITS}{{3}})", left)
-    assert count, f"no 'Zombies left:' count left of the middle: '{left}'"
-    assert count.group(1).translate(OCR_ZEROS) == "050", f"the count reads '{count.group(1)}', not 050"
+    count = count_in(left)
+    assert count is not None, f"no 'Zombies left:' count left of the middle: '{left}'"
+    assert count == 50, f"the count reads {count:03}, not 050"
     time_shown = ":".join([f"{OCR_DIGITS}{{2}}"] * 3)
     assert re.search(f"Time: *{time_shown}", right), f"the time is not shown as mm:ss:hh: '{right}'"
     # The left half reads as the count alone: an OCR that read nothing there would prove

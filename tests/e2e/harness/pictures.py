@@ -53,10 +53,15 @@ def text_line_shown(picture):
     return int((pixels > 200).sum()) > 100
 
 
+def count_in(text):
+    """The zombie count in text OCR read from the text line, or None where it reads none."""
+    found = re.search(f"Zombies left: *({OCR_DIGITS}{{3}})", text)
+    return int(found.group(1).translate(OCR_ZEROS)) if found else None
+
+
 def zombies_left(picture):
     """The count the text line shows left of the middle, or None where OCR reads none."""
-    found = re.search(f"Zombies left: *({OCR_DIGITS}{{3}})", read_text(picture, *COUNT_BOX))
-    return int(found.group(1).translate(OCR_ZEROS)) if found else None
+    return count_in(read_text(picture, *COUNT_BOX))
 
 
 def zombie_pixels(picture, below=68):
